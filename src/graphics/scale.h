@@ -1,0 +1,26 @@
+// Nearest-neighbour stretching: whole rows and columns are repeated or dropped, never blended,
+// so a picture comes out with the same pixels on every machine.
+#pragma once
+
+#include "graphics/bitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace glyphora::graphics {
+
+// The source index that destination index dst of dstLen takes from a line of srcLen.
+// Enlarging repeats some source pixels (603 onto 611 doubles 8 of them); shrinking drops
+// evenly spread ones (110 onto 55 keeps every other one).
+inline int stretchSource(int dst, int srcLen, int dstLen) {
+    return int(std::int64_t(dst) * srcLen / dstLen);
+}
+
+// stretchSource for every destination index, computed once per stretch.
+std::vector<int> stretchTable(int srcLen, int dstLen);
+
+// The whole of src stretched to width x height; the transparent colour and bit depth carry over.
+// An empty src stays empty.
+Bitmap stretch(const Bitmap& src, int width, int height);
+
+} // namespace glyphora::graphics
