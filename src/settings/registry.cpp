@@ -1,0 +1,208 @@
+#include "settings/registry.h"
+
+#include "core/errors.h"
+#include "settings/registry_file.h"
+#include "settings/registry_text.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <span>
+#include <variant>
+
+namespace glyphora::settings {
+
+namespace {
+
+// A file that exists and cannot be read; each public function turns it into its own message.
+struct UnreadableFile {};
+
+std::string quotedName(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
+
+[[noreturn]] void failedToSet(std::string_view name) {
+    throw ERegistryException("Failed to set data for " + quotedName(name));
+}
+
+[[noreturn]] void failedToGet(std::string_view name) {
+    throw ERegistryException("Failed to get data for " + quotedName(name));
+}
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
+    passwd entry;
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+} // namespace
+
+Value Value::dword(std::uint32_t number) {
+    return Value{kRegDword,
+                 {std::uint8_t(number), std::uint8_t(number >> 8), std::uint8_t(number >> 16),
+                  std::uint8_t(number >> 24)}};
+}
+
+std::filesystem::path Registry::defaultPath() {
+    std::filesystem::path config;
+    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored, as the XDG base
+    // directory rules ask, rather than resolved against whatever folder the program started in.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        config = xdg;
+    } else {
+        const std::filesystem::path home = homeFolder();
+        if (home.empty())
+            return {};
+        config = home / ".config";
+    }
+    return config / "glyphora" / "registry.reg";
+}
+
+Registry::Registry(std::filesystem::path file, WriteSeam seam)
+    : file_(std::move(file)), seam_(std::move(seam)) {}
+
+void Registry::setBrokenFileHandler(std::function<void(const BrokenFile&)> handler) {
+    onBrokenFile_ = std::move(handler);
+}
+
+struct Registry::Loaded {
+    RegistryDocument document;
+    std::optional<std::string> text; // the file as read, when it was there and parsed
+    bool writable = true;            // false while a broken file stays in place
+};
+
+Registry::Loaded Registry::load(bool locked) {
+    FileContent content = readRegistryFile(file_);
+    if (content.status == FileContent::Status::Missing)
+        return {};
+    if (content.status == FileContent::Status::Failed)
+        throw UnreadableFile{};
+
+    ParseError error{0, "the file is larger than the registry file may be"};
+    if (content.status == FileContent::Status::Read) {
+        auto parsed = parseRegistryText(content.bytes);
+        if (auto* document = std::get_if<RegistryDocument>(&parsed))
+            return {std::move(*document), std::move(content.bytes), true};
+        error = std::get<ParseError>(parsed);
+    }
+
+    // A broken file is moved aside under the writers' lock, after reading it once more: another
+    // copy of the program may have replaced it or moved it already.
+    if (!locked) {
+        WriterLock lock(file_);
+        if (!lock.held())
+            return {{}, std::nullopt, false};
+        return load(true);
+    }
+    const auto kept = keepAside(file_);
+    if (!kept)
+        return {{}, std::nullopt, false};
+    reportKept(BrokenFile{*kept, error.line, error.what});
+    return {};
+}
+
+void Registry::reportKept(const BrokenFile& kept) {
+    if (onBrokenFile_)
+        onBrokenFile_(kept);
+}
+
+template <class Change> bool Registry::change(Change&& apply) {
+    if (file_.filename().empty() || !createFolder(file_.parent_path()))
+        return false;
+    WriterLock lock(file_);
+    if (!lock.held())
+        return false;
+    try {
+        Loaded loaded = load(true);
+        if (!loaded.writable)
+            return false;
+        apply(loaded.document);
+        const std::string text = writeRegistryText(loaded.document);
+        // Nothing changed (a key that exists, a value stored again): the file stays as it is.
+        if (loaded.text && *loaded.text == text)
+            return true;
+        return replaceFile(file_, text, seam_);
+    } catch (const UnreadableFile&) {
+        return false;
+    }
+}
+
+bool Registry::keyExists(std::string_view key) {
+    const auto path = normaliseKeyPath(key);
+    if (!path)
+        return false;
+    try {
+        return load(false).document.hasKey(*path);
+    } catch (const UnreadableFile&) {
+        return false;
+    }
+}
+
+void Registry::createKey(std::string_view key) {
+    const auto path = normaliseKeyPath(key);
+    if (!path || !change([&](RegistryDocument& document) { document.ensureKey(*path); }))
+        throw ERegistryException("Failed to create key " + std::string(key));
+}
+
+void Registry::createKey(std::string_view parent, std::string_view subKey) {
+    const auto parentPath = normaliseKeyPath(parent);
+    const auto subPath = normaliseKeyPath(subKey);
+    if (!parentPath || !subPath || subPath->empty() || !change([&](RegistryDocument& document) {
+            document.ensureKey(parentPath->empty() ? *subPath : *parentPath + "\\" + *subPath);
+        }))
+        throw ERegistryException("Failed to create key " + std::string(subKey));
+}
+
+std::optional<Value> Registry::read(std::string_view key, std::string_view name) {
+    const auto path = normaliseKeyPath(key);
+    if (!path)
+        return std::nullopt;
+    try {
+        const Loaded loaded = load(false);
+        if (const Value* value = loaded.document.find(*path, name))
+            return *value;
+        return std::nullopt;
+    } catch (const UnreadableFile&) {
+        failedToGet(name);
+    }
+}
+
+std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) {
+    const auto value = read(key, name);
+    if (!value)
+        return std::nullopt;
+    if (value->type != kRegSz)
+        throw ERegistryException("Invalid data type for " + quotedName(name));
+    std::span<const std::uint8_t> data(value->data);
+    if (data.size() >= 2 && data[data.size() - 2] == 0 && data[data.size() - 1] == 0)
+        data = data.first(data.size() - 2);
+    auto text = utf16leToUtf8(data);
+    if (!text)
+        failedToGet(name);
+    return text;
+}
+
+void Registry::write(std::string_view key, std::string_view name, const Value& value) {
+    const auto path = normaliseKeyPath(key);
+    if (!path || !isWritableName(name) ||
+        !change([&](RegistryDocument& document) { document.setValue(*path, name, value); }))
+        failedToSet(name);
+}
+
+void Registry::writeString(std::string_view key, std::string_view name, std::string_view text) {
+    auto data = utf8ToUtf16le(text);
+    if (!data)
+        failedToSet(name);
+    data->insert(data->end(), {0, 0});
+    write(key, name, Value{kRegSz, std::move(*data)});
+}
+
+} // namespace glyphora::settings

@@ -1,0 +1,109 @@
+// The current user's registry, kept in one file in the text format of Windows registry export
+// files ("Windows Registry Editor Version 5.00"). Linux has no registry; the settings code talks
+// to this one instead, with the registry's behaviour where the program relies on it: keys and
+// value names compare without regard to case, values keep their type, a value that is not a
+// string is refused as one, and two running copies never lose each other's values.
+//
+// Nothing is cached between calls: every read parses the file anew and every write re-reads it
+// under a lock, changes its one value and replaces the file whole.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyphora::settings {
+
+// Value types, numbered as the Windows registry numbers them. Any other number is kept as it is.
+inline constexpr std::uint32_t kRegNone = 0;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kRegMultiSz = 7;
+inline constexpr std::uint32_t kRegQword = 11;
+
+// A value's type and its data as the registry holds them: strings (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) in UTF-16LE with their terminating nulls, numbers little-endian.
+struct Value {
+    std::uint32_t type = kRegNone;
+    std::vector<std::uint8_t> data;
+
+    static Value dword(std::uint32_t number);
+    bool operator==(const Value&) const = default;
+};
+
+// A registry file that could not be parsed and was moved aside; the program goes on as if it had
+// no stored settings.
+struct BrokenFile {
+    std::filesystem::path keptAs;
+    std::size_t line = 0; // 1-based line of the first fault, 0 when the file as a whole is refused
+    std::string reason;
+};
+
+// Lets tests break a write where a crash or a full disk would: `write` stands in for write(2),
+// `beforeRename` runs when the new content is flushed beside the file and not yet renamed over it.
+struct WriteSeam {
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<void()> beforeRename;
+};
+
+class Registry {
+public:
+    // $XDG_CONFIG_HOME/glyphora/registry.reg, or ~/.config/glyphora/registry.reg.
+    static std::filesystem::path defaultPath();
+
+    explicit Registry(std::filesystem::path file, WriteSeam seam = {});
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // Called each time this object finds the file unparseable and keeps it under a new name.
+    void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
+
+    // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
+    // "Software\\Quendra"; one closing back slash is allowed. "" is HKEY_CURRENT_USER itself.
+
+    // False also when the file cannot be read.
+    bool keyExists(std::string_view key);
+
+    // Creates the key and its missing parents; an existing key is left as it is.
+    // Throws ERegistryException "Failed to create key <key>".
+    void createKey(std::string_view key);
+    // The same for parent\subKey, as when a key is created below an open one: the message names
+    // subKey alone.
+    void createKey(std::string_view parent, std::string_view subKey);
+
+    // nullopt when the key or the value is missing.
+    // Throws ERegistryException "Failed to get data for '<name>'" when the file cannot be read.
+    std::optional<Value> read(std::string_view key, std::string_view name);
+
+    // As read(); a value of another type than REG_SZ throws ERegistryException
+    // "Invalid data type for '<name>'". The text comes back in UTF-8.
+    std::optional<std::string> readString(std::string_view key, std::string_view name);
+
+    // Stores the value, replacing one of the same name, and creates the key when it is missing.
+    // "" names the key's default value. Throws ERegistryException "Failed to set data for
+    // '<name>'".
+    void write(std::string_view key, std::string_view name, const Value& value);
+    // Stores UTF-8 text as REG_SZ.
+    void writeString(std::string_view key, std::string_view name, std::string_view text);
+
+private:
+    struct Loaded;
+    Loaded load(bool locked);
+    template <class Change> bool change(Change&& apply);
+    void reportKept(const BrokenFile& kept);
+
+    std::filesystem::path file_;
+    WriteSeam seam_;
+    std::function<void(const BrokenFile&)> onBrokenFile_;
+};
+
+} // namespace glyphora::settings

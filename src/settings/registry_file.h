@@ -1,0 +1,63 @@
+// The registry file on disk: whole reads, the writers' lock, replacement by rename, and keeping
+// a broken file aside. Failures of the file system come back as results, never as exceptions.
+#pragma once
+
+#include "settings/registry.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glyphora::settings {
+
+// A settings file this large is not one the program wrote; it is refused rather than read.
+inline constexpr std::size_t kMaxRegistryFileBytes = 16 * 1024 * 1024;
+// Broken files kept within the same second get the suffixes -2 up to this.
+inline constexpr int kMaxKeptNamesPerSecond = 1000;
+
+struct FileContent {
+    enum class Status { Read, Missing, TooLarge, Failed };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+
+// Missing also when a folder on the way is missing or is a file; Failed for a file that exists
+// and cannot be read, or is not a regular file.
+FileContent readRegistryFile(const std::filesystem::path& file);
+
+std::filesystem::path lockPathFor(const std::filesystem::path& file); // <file>.lock
+std::filesystem::path tempPathFor(const std::filesystem::path& file); // <file>.tmp
+
+// An exclusive advisory lock (flock) on <file>.lock, held for the object's lifetime. It lives on
+// a file of its own: the registry file is replaced by rename, and a lock on it would stay with the
+// old file while the next writer locks the new one.
+class WriterLock {
+public:
+    explicit WriterLock(const std::filesystem::path& file);
+    ~WriterLock();
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Creates the folder and its missing parents, readable by the user alone. True when it exists.
+bool createFolder(const std::filesystem::path& folder);
+
+// Writes the content to <file>.tmp, flushes it to disk, renames it over the file and flushes the
+// folder, so a crash at any point leaves the old file or the new one whole. The caller holds the
+// WriterLock, which also makes the fixed temporary name safe; one left by a crashed writer is
+// replaced. On failure the file is as it was and no temporary file remains.
+bool replaceFile(const std::filesystem::path& file, std::string_view content,
+                 const WriteSeam& seam);
+
+// Renames the file to <file>.broken-YYYYMMDD-HHMMSS (local time), or with -2, -3, ... added when
+// that name is taken; never over an existing file. nullopt when it cannot be renamed.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file);
+
+} // namespace glyphora::settings
