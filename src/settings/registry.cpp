@@ -115,21 +115,23 @@ void Registry::reportKept(const BrokenFile& kept) {
 }
 
 template <class Change> bool Registry::change(Change&& apply) {
-    if (file_.filename().empty() || !createFolder(file_.parent_path()))
-        return false;
-    WriterLock lock(file_);
-    if (!lock.held())
+    if (file_.filename().empty())
         return false;
     try {
-        Loaded loaded = load(true);
+        std::optional<WriterLock> lock;
+        if (createFolder(file_.parent_path()))
+            lock.emplace(file_);
+        const bool locked = lock && lock->held();
+        // Without the lock nothing is written, but a change that changes nothing (opening a key
+        // that exists) still succeeds, as it does on a disk that is read-only.
+        Loaded loaded = load(locked);
         if (!loaded.writable)
             return false;
         apply(loaded.document);
         const std::string text = writeRegistryText(loaded.document);
-        // Nothing changed (a key that exists, a value stored again): the file stays as it is.
         if (loaded.text && *loaded.text == text)
             return true;
-        return replaceFile(file_, text, seam_);
+        return locked && replaceFile(file_, text, seam_);
     } catch (const UnreadableFile&) {
         return false;
     }

@@ -1,0 +1,70 @@
+// Helpers shared by the tests of the registry file.
+#pragma once
+
+#include "core/errors.h"
+#include "settings/registry.h"
+#include "settings/registry_text.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyphora::settings {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view kSettingsKey = "Software\\Quendra\\Korrin\\For Fun\\";
+inline constexpr std::string_view kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
+inline const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
+inline const std::string kSectionLines =
+    "[HKEY_CURRENT_USER\\Software]\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Quendra]\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Quendra\\Korrin]\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun]\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun\\Glyphora]\n";
+
+inline std::string readText(const fs::path& path) {
+    const auto bytes = test::readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+inline std::vector<std::uint8_t> utf16z(std::string_view text) {
+    auto bytes = *utf8ToUtf16le(text);
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
+// The exception's message, or "" when the call did not throw ERegistryException.
+template <class Call> std::string registryError(Call&& call) {
+    try {
+        call();
+    } catch (const ERegistryException& e) {
+        return e.message();
+    }
+    return "";
+}
+
+// Files in the folder other than the registry file and its lock.
+inline std::set<std::string> strayFiles(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "registry.reg" && name != "registry.reg.lock")
+            names.insert(name);
+    }
+    return names;
+}
+
+// A scratch folder with the registry file's place in it; nothing there yet.
+class RegistryFile : public ::testing::Test {
+protected:
+    test::ScratchDir dir;
+    fs::path file = dir.path() / "glyphora" / "registry.reg";
+};
+
+} // namespace glyphora::settings
