@@ -1,0 +1,95 @@
+// The registry's cost at close and at start: the store of the twelve settings values, each a
+// separate durable write (lock, re-read, write beside, fsync, rename, fsync of the folder), and
+// the reads of a restore. The registry file lies in a folder made in the current folder, so run
+// it from a folder on the disk whose speed matters (the build folder will do):
+//   cd build-registry && ./bench/glyphora_bench_registry
+#include "settings/registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using glyphora::settings::Registry;
+
+constexpr const char* kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
+
+// The values of a store at close, in the order it writes them, on a screen of 1920 x 1080.
+constexpr std::array<const char*, 12> kNames = {"FormVersion",
+                                                "Flags",
+                                                "ShowCmd",
+                                                "PixelsPerInch",
+                                                "MinMaxPos(1920x1080)",
+                                                "MinMaxPos",
+                                                "NormPos(1920x1080)",
+                                                "NormPos",
+                                                "ActiveControl",
+                                                "Visible",
+                                                "sbTranslation_Color",
+                                                "txtText_Text"};
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::current_path() / "glyphora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~BenchFolder() { fs::remove_all(path_); }
+    fs::path file() const { return path_ / "glyphora" / "registry.reg"; }
+
+private:
+    fs::path path_;
+};
+
+void store(Registry& registry, const std::string& variant) {
+    for (const char* name : kNames)
+        registry.writeString(kSection, name, variant + "TRANSLATOR    BY      TALVEN    DESIGN");
+}
+
+// Every value differs from the stored one, so each of the twelve writes replaces the file.
+void BM_StoreTwelveChangedValues(benchmark::State& state) {
+    BenchFolder folder;
+    Registry registry(folder.file());
+    store(registry, "start ");
+    long round = 0;
+    for (auto _ : state)
+        store(registry, std::to_string(++round));
+    state.SetItemsProcessed(state.iterations() * long(kNames.size()));
+}
+BENCHMARK(BM_StoreTwelveChangedValues)->Unit(benchmark::kMillisecond);
+
+// A close after a run in which nothing changed: the writes find their values and write nothing.
+void BM_StoreTwelveUnchangedValues(benchmark::State& state) {
+    BenchFolder folder;
+    Registry registry(folder.file());
+    store(registry, "same ");
+    for (auto _ : state)
+        store(registry, "same ");
+    state.SetItemsProcessed(state.iterations() * long(kNames.size()));
+}
+BENCHMARK(BM_StoreTwelveUnchangedValues)->Unit(benchmark::kMillisecond);
+
+// The reads of a restore, each parsing the file anew.
+void BM_ReadTwelveValues(benchmark::State& state) {
+    BenchFolder folder;
+    Registry registry(folder.file());
+    store(registry, "start ");
+    for (auto _ : state)
+        for (const char* name : kNames)
+            benchmark::DoNotOptimize(registry.readString(kSection, name));
+    state.SetItemsProcessed(state.iterations() * long(kNames.size()));
+}
+BENCHMARK(BM_ReadTwelveValues)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
