@@ -77,6 +77,24 @@ struct Registry::Loaded {
     RegistryDocument document;
     std::optional<std::string> text; // the file as read, when it was there and parsed
     bool writable = true;            // false while a broken file stays in place
+    std::optional<BrokenFile> kept;  // reported once the lock is let go
+
+    static Loaded parsed(RegistryDocument document, std::string text) {
+        Loaded loaded;
+        loaded.document = std::move(document);
+        loaded.text = std::move(text);
+        return loaded;
+    }
+    static Loaded brokenInPlace() {
+        Loaded loaded;
+        loaded.writable = false;
+        return loaded;
+    }
+    static Loaded keptAside(BrokenFile kept) {
+        Loaded loaded;
+        loaded.kept = std::move(kept);
+        return loaded;
+    }
 };
 
 Registry::Loaded Registry::load(bool locked) {
@@ -90,7 +108,7 @@ Registry::Loaded Registry::load(bool locked) {
     if (content.status == FileContent::Status::Read) {
         auto parsed = parseRegistryText(content.bytes);
         if (auto* document = std::get_if<RegistryDocument>(&parsed))
-            return {std::move(*document), std::move(content.bytes), true};
+            return Loaded::parsed(std::move(*document), std::move(content.bytes));
         error = std::get<ParseError>(parsed);
     }
 
@@ -99,42 +117,56 @@ Registry::Loaded Registry::load(bool locked) {
     if (!locked) {
         WriterLock lock(file_);
         if (!lock.held())
-            return {{}, std::nullopt, false};
+            return Loaded::brokenInPlace();
         return load(true);
     }
     const auto kept = keepAside(file_);
     if (!kept)
-        return {{}, std::nullopt, false};
-    reportKept(BrokenFile{*kept, error.line, error.what});
-    return {};
+        return Loaded::brokenInPlace();
+    return Loaded::keptAside(BrokenFile{*kept, error.line, error.what});
 }
 
-void Registry::reportKept(const BrokenFile& kept) {
-    if (onBrokenFile_)
-        onBrokenFile_(kept);
+// The handler may well ask the user what to do; no other copy of the program waits on the lock
+// meanwhile.
+void Registry::reportKept(Loaded& loaded) {
+    if (loaded.kept && onBrokenFile_)
+        onBrokenFile_(*loaded.kept);
+    loaded.kept.reset();
+}
+
+Registry::Loaded Registry::loadForReading() {
+    Loaded loaded = load(false);
+    reportKept(loaded);
+    return loaded;
 }
 
 template <class Change> bool Registry::change(Change&& apply) {
     if (file_.filename().empty())
         return false;
-    try {
-        std::optional<WriterLock> lock;
-        if (createFolder(file_.parent_path()))
-            lock.emplace(file_);
-        const bool locked = lock && lock->held();
-        // Without the lock nothing is written, but a change that changes nothing (opening a key
-        // that exists) still succeeds, as it does on a disk that is read-only.
-        Loaded loaded = load(locked);
-        if (!loaded.writable)
+    std::optional<Loaded> loaded;
+    const bool changed = [&] {
+        try {
+            std::optional<WriterLock> lock;
+            if (createFolder(file_.parent_path()))
+                lock.emplace(file_);
+            const bool locked = lock && lock->held();
+            // Without the lock nothing is written, but a change that changes nothing (opening a
+            // key that exists) still succeeds, as it does on a disk that is read-only.
+            loaded = load(locked);
+            if (!loaded->writable)
+                return false;
+            apply(loaded->document);
+            const std::string text = writeRegistryText(loaded->document);
+            if (loaded->text && *loaded->text == text)
+                return true;
+            return locked && replaceFile(file_, text, seam_);
+        } catch (const UnreadableFile&) {
             return false;
-        apply(loaded.document);
-        const std::string text = writeRegistryText(loaded.document);
-        if (loaded.text && *loaded.text == text)
-            return true;
-        return locked && replaceFile(file_, text, seam_);
-    } catch (const UnreadableFile&) {
-        return false;
-    }
+        }
+    }();
+    if (loaded)
+        reportKept(*loaded);
+    return changed;
 }
 
 bool Registry::keyExists(std::string_view key) {
@@ -142,7 +174,7 @@ bool Registry::keyExists(std::string_view key) {
     if (!path)
         return false;
     try {
-        return load(false).document.hasKey(*path);
+        return loadForReading().document.hasKey(*path);
     } catch (const UnreadableFile&) {
         return false;
     }
@@ -168,7 +200,7 @@ std::optional<Value> Registry::read(std::string_view key, std::string_view name)
     if (!path)
         return std::nullopt;
     try {
-        const Loaded loaded = load(false);
+        const Loaded loaded = loadForReading();
         if (const Value* value = loaded.document.find(*path, name))
             return *value;
         return std::nullopt;

@@ -64,7 +64,8 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    // Called each time this object finds the file unparseable and keeps it under a new name.
+    // Called each time this object finds the file unparseable and keeps it under a new name,
+    // from within the call that found it, once the file is no longer locked.
     void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
 
     // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
@@ -98,8 +99,9 @@ public:
 private:
     struct Loaded;
     Loaded load(bool locked);
+    Loaded loadForReading();
     template <class Change> bool change(Change&& apply);
-    void reportKept(const BrokenFile& kept);
+    void reportKept(Loaded& loaded);
 
     std::filesystem::path file_;
     WriteSeam seam_;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,16 @@ const std::string kStoredFile = kHeader + kSectionLines +
                                 "\"FormVersion\"=\"0\"\n"
                                 "\"txtText_Text\"=\"TRANSLATOR    BY      TALVEN    DESIGN\"\n\n";
 
+// Whether another process could take the writers' lock now.
+bool lockIsFree(const fs::path& file) {
+    const int fd = ::open(lockPathFor(file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 struct BrokenCase {
     const char* label;
     Bytes bytes;
@@ -55,15 +66,21 @@ protected:
     void SetUp() override { dir.write("glyphora/registry.reg", GetParam().bytes); }
 
     std::vector<BrokenFile> kept;
+    bool lockedDuringReport = false;
     Registry registryReporting() {
         Registry registry(file);
-        registry.setBrokenFileHandler([this](const BrokenFile& b) { kept.push_back(b); });
+        registry.setBrokenFileHandler([this](const BrokenFile& b) {
+            kept.push_back(b);
+            lockedDuringReport = !lockIsFree(file);
+        });
         return registry;
     }
 
-    // Kept once beside the file under a new name, byte for byte; the file itself is gone.
+    // Kept once beside the file under a new name, byte for byte, and reported with the lock let
+    // go, so other copies of the program are not held up while the user reads of it.
     void expectKeptAside() {
         ASSERT_EQ(kept.size(), 1u);
+        EXPECT_FALSE(lockedDuringReport);
         EXPECT_EQ(kept[0].keptAs.parent_path(), file.parent_path());
         EXPECT_TRUE(kept[0].keptAs.filename().string().starts_with("registry.reg.broken-"))
             << kept[0].keptAs;
