@@ -1,0 +1,106 @@
+// Loading a picture file: one read of the whole file, then the decoder; a path that names no
+// readable file fails as a file that cannot be opened, with the path in the message.
+#include "core/errors.h"
+#include "graphics/bmp_reader.h"
+#include "support/bmp_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glyphora::graphics {
+namespace {
+
+using test::BmpForm;
+using test::makePicture;
+using test::ScratchDir;
+using test::writeBmp;
+
+template <class Fn> std::string refusal(Fn fn) {
+    try {
+        fn();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return "accepted";
+}
+
+const Bitmap kPicture = makePicture(13, 7, [](int x, int y) {
+    return rgb(std::uint8_t(x * 19), std::uint8_t(y * 36), std::uint8_t(x ^ y));
+});
+
+TEST(LoadBmpFile, ReadsTheWholeFile) {
+    ScratchDir dir;
+    for (const BmpForm& form : {BmpForm(24), BmpForm(32).header(124), BmpForm(8).header(12)}) {
+        const std::vector<std::uint8_t> bytes = writeBmp(kPicture, form);
+        const std::string path = dir.write("A.bmp", bytes).string();
+        const Bitmap loaded = loadBmpFile(path);
+        const Bitmap decoded = decodeBmp(bytes);
+        EXPECT_EQ(loaded.width, 13);
+        EXPECT_EQ(loaded.height, 7);
+        EXPECT_EQ(loaded.pixels, kPicture.pixels);
+        EXPECT_EQ(loaded.transparentColor, decoded.transparentColor);
+        const Bitmap cell = loadBmpFileStretched(path, 55, 55);
+        EXPECT_EQ(cell.pixels, decodeBmpStretched(bytes, 55, 55).pixels);
+        EXPECT_EQ(cell.transparentColor, decoded.transparentColor);
+    }
+}
+
+TEST(LoadBmpFile, EmptyFileIsTheEmptyPicture) {
+    ScratchDir dir;
+    const std::string path = dir.write("blank.bmp", std::vector<std::uint8_t>{}).string();
+    EXPECT_TRUE(loadBmpFile(path).empty());
+    EXPECT_TRUE(loadBmpFileStretched(path, 55, 55).empty());
+}
+
+TEST(LoadBmpFile, BrokenFilesGiveTheDecodersMessage) {
+    ScratchDir dir;
+    std::vector<std::uint8_t> cut = writeBmp(kPicture, BmpForm(24));
+    cut.resize(cut.size() / 2);
+    const std::string shortPath = dir.write("S.bmp", cut).string();
+    const std::string textPath = dir.write("T.bmp", std::string("not a picture at all\n")).string();
+    EXPECT_EQ(refusal([&] { loadBmpFile(shortPath); }), "Stream read error");
+    EXPECT_EQ(refusal([&] { loadBmpFileStretched(shortPath, 55, 55); }), "Stream read error");
+    EXPECT_EQ(refusal([&] { loadBmpFile(textPath); }), "Bitmap image is not valid");
+}
+
+// What is not a readable regular file fails the way a file that cannot be opened does: missing,
+// a folder, a named pipe (without waiting for a writer), a device.
+TEST(LoadBmpFile, PathsThatHoldNoFileCannotBeOpened) {
+    ScratchDir dir;
+    const std::string missing = dir.folder() + "B.bmp";
+    const std::string folder = dir.folder() + "C.bmp";
+    const std::string pipe = dir.folder() + "D.bmp";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {missing, folder, pipe, std::string("/dev/null")}) {
+        EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Cannot open file " + path);
+        EXPECT_EQ(refusal([&] { loadBmpFileStretched(path, 55, 55); }), "Cannot open file " + path);
+    }
+    EXPECT_THROW(loadBmpFile(missing), EFOpenError);
+}
+
+TEST(LoadBmpFile, UnreadableFileCannotBeOpened) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads any file";
+    ScratchDir dir;
+    const std::string path = dir.write("E.bmp", writeBmp(kPicture, BmpForm(24))).string();
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Cannot open file " + path);
+}
+
+TEST(LoadBmpFile, FollowsALinkToAPicture) {
+    ScratchDir dir;
+    const auto target = dir.write("real.bmp", writeBmp(kPicture, BmpForm(24)));
+    const auto link = dir.path() / "F.bmp";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(loadBmpFile(link.string()).pixels, kPicture.pixels);
+}
+
+} // namespace
+} // namespace glyphora::graphics
