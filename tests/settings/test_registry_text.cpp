@@ -166,6 +166,16 @@ TEST(RegistryText, WritesBackWhatItReadsByteForByte) {
     EXPECT_EQ(writeRegistryText(parsed(text)), text);
 }
 
+// A name too long for any byte on its first line moves all data to continuation lines.
+TEST(RegistryText, LongNameStartsTheDataOnTheNextLine) {
+    const std::string name(90, 'N');
+    RegistryDocument document;
+    document.setValue("K", name, Value{kRegBinary, {1, 2}});
+    const std::string text = writeRegistryText(document);
+    EXPECT_NE(text.find("\"" + name + "\"=hex:\\\n  01,02\n"), std::string::npos) << text;
+    EXPECT_EQ(*parsed(text).find("K", name), (Value{kRegBinary, {1, 2}}));
+}
+
 // Keys and their parents are added where an export of the tree would list them.
 TEST(RegistryText, NewKeysGoBelowTheirParents) {
     RegistryDocument document = parsed("Windows Registry Editor Version 5.00\n\n"
