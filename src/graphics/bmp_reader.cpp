@@ -555,8 +555,11 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
     if (data.empty())
         return Bitmap{};
     const Layout layout = readLayout(data);
-    Bitmap out = newBitmap(layout.width, layout.height, int(layout.bitsPerPixel));
+    Bitmap out;
+    // Allocated once an RLE stream has proved good, so that a few bytes of broken stream
+    // cost no picture-sized allocation.
     withRows(layout, [&](const Rows& rows, const auto& fetch) {
+        out = newBitmap(layout.width, layout.height, int(layout.bitsPerPixel));
         convertAll(rows, fetch, out.pixels.data());
         out.transparentColor = transparentColour(layout, rows, fetch);
     });
@@ -570,7 +573,7 @@ Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int hei
     const bool keep = width > 0 && height > 0;
     if (keep && std::uint64_t(width) * std::uint64_t(height) > kMaxDecodedPixels)
         throw EOSError::notEnoughMemory();
-    Bitmap out = newBitmap(keep ? width : 0, keep ? height : 0, int(layout.bitsPerPixel));
+    Bitmap out;
     // An uncompressed picture whose colour table is short of the full 2^bits entries may use
     // an index outside it in a pixel that the stretch drops; it is refused all the same.
     const bool checkIndices = !isRle(layout.compression) && layout.bitsPerPixel <= 8 &&
@@ -578,6 +581,7 @@ Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int hei
     withRows(layout, [&](const Rows& rows, const auto& fetch) {
         if (checkIndices)
             checkAll(rows, fetch);
+        out = newBitmap(keep ? width : 0, keep ? height : 0, int(layout.bitsPerPixel));
         if (keep)
             convertSampled(rows, fetch, stretchTable(rows.height, height),
                            stretchTable(rows.width, width), out.pixels.data());

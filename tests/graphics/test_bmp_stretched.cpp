@@ -116,8 +116,8 @@ TEST(DecodeStretched, RefusesAFileThatLacksRowsItSkips) {
     file.fitSizes();
     const std::vector<std::uint8_t> bytes = file.bytes();
     EXPECT_EQ(refusal([&] { decodeBmp(bytes); }), kReadError);
-    for (const auto& [w, h] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{55, 55}})
-        EXPECT_EQ(refusal([&] { decodeBmpStretched(bytes, w, h); }), kReadError);
+    for (int size : {1, 2, 55})
+        EXPECT_EQ(refusal([&] { decodeBmpStretched(bytes, size, size); }), kReadError);
 }
 
 // An index outside the colour table in a column or row the stretch drops is refused as well.
