@@ -10,7 +10,7 @@ GLYPHORA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox
 )
 
 glyphora_missing_packages() {

@@ -1,0 +1,97 @@
+// The unit uGlyphora: the main window, its components and its handlers.
+#pragma once
+
+#include "toolkit/dialogs.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/forms.h"
+#include "toolkit/menus.h"
+#include "toolkit/stdctrls.h"
+
+#include <array>
+
+namespace glyphora {
+
+class TFormStorage;
+
+// The 40 picture cells in reading order, numbered 1 to 40 like the cells themselves.
+class TCellTable {
+public:
+    static constexpr int kCount = 40;
+    TImage*& operator[](int k) { return cells_.at(std::size_t(k - 1)); }
+    TImage* operator[](int k) const { return cells_.at(std::size_t(k - 1)); }
+
+private:
+    std::array<TImage*, kCount> cells_{};
+};
+
+class TfrmGlyphora : public TForm {
+public:
+    // Builds the window as its description gives it: every component in the description's
+    // order, owned by the window.
+    explicit TfrmGlyphora(TComponent* AOwner);
+
+    TScrollBox* sbTranslation;
+    TImage* img1;
+    TImage* img2;
+    TImage* img3;
+    TImage* img4;
+    TImage* img5;
+    TImage* img6;
+    TImage* img7;
+    TImage* img8;
+    TImage* img9;
+    TImage* img10;
+    TEdit* txtText;
+    TImage* img11;
+    TImage* img12;
+    TImage* img13;
+    TImage* img14;
+    TImage* img15;
+    TImage* img16;
+    TImage* img17;
+    TImage* img18;
+    TImage* img19;
+    TImage* img20;
+    TImage* img21;
+    TImage* img22;
+    TImage* img23;
+    TImage* img24;
+    TImage* img25;
+    TImage* img26;
+    TImage* img27;
+    TImage* img28;
+    TImage* img29;
+    TImage* img30;
+    TImage* img31;
+    TImage* img32;
+    TImage* img33;
+    TImage* img34;
+    TImage* img35;
+    TImage* img36;
+    TImage* img37;
+    TImage* img38;
+    TImage* img39;
+    TImage* img40;
+    TColorDialog* ColorDialog1;
+    TSaveDialog* SaveDialog1;
+    // Made and attached by the settings code; null until then.
+    TFormStorage* FormStorage1 = nullptr;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* SaveTranslation1;
+    TMenuItem* N1;
+    TMenuItem* ChangeBGColor1;
+    TCellTable imgCells;
+
+    void txtTextChange(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void img1DblClick(TObject* Sender);
+    void sbTranslationDblClick(TObject* Sender);
+    void FormStorage1RestorePlacement(TObject* Sender);
+
+    // The text the description gives the text box.
+    static constexpr const char* kDefaultText = "TRANSLATOR    BY      TALVEN    DESIGN";
+};
+
+extern TfrmGlyphora* frmGlyphora;
+
+} // namespace glyphora

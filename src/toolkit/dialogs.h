@@ -1,0 +1,85 @@
+// The save and colour dialogs: components that hold their settings and show a modal dialog
+// when executed. Execute goes through an executor that tests replace with one of their own.
+#pragma once
+
+#include "toolkit/classes.h"
+#include "toolkit/color.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace glyphora {
+
+enum TOpenOption {
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofNoChangeDir,
+    ofShowHelp,
+    ofNoValidate,
+    ofAllowMultiSelect,
+    ofExtensionDifferent,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofShareAware,
+    ofNoReadOnlyReturn,
+    ofNoTestFileCreate,
+    ofNoNetworkButton,
+    ofNoLongNames,
+    ofOldStyleDialog,
+    ofNoDereferenceLinks,
+    ofEnableIncludeNotify,
+    ofEnableSizing,
+};
+using TOpenOptions = std::set<TOpenOption>;
+
+class TSaveDialog : public TComponent {
+public:
+    explicit TSaveDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+    // "Label|pattern|Label|pattern...".
+    std::string Filter;
+    // 1-based index of the filter selected when the dialog opens.
+    int FilterIndex = 1;
+    // Added to a name typed without an extension.
+    std::string DefaultExt;
+    std::string FileName;
+    std::string InitialDir;
+    std::string Title;
+    TOpenOptions Options = {ofHideReadOnly, ofEnableSizing};
+
+    // Shows the dialog modally; true when the user confirmed a name, which FileName then holds.
+    bool Execute();
+
+    // Tests put a function of their own in place of the real dialog; an empty function
+    // restores it.
+    using Executor = std::function<bool(TSaveDialog&)>;
+    static void SetExecutor(Executor executor);
+};
+
+enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
+using TColorDialogOptions = std::set<TColorDialogOption>;
+
+class TColorDialog : public TComponent {
+public:
+    explicit TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+    // The colour the dialog opens with and, after a confirmed choice, the colour chosen.
+    TColor Color = clBlack;
+    TColorDialogOptions Options;
+    // The custom colour slots as "ColorA=RRGGBB" ... "ColorP=RRGGBB"; a missing entry is unset.
+    std::vector<std::string> CustomColors;
+    bool Ctl3D = true;
+
+    // Shows the dialog modally; true when the user confirmed a colour, which Color then holds
+    // as an RGB value.
+    bool Execute();
+
+    using Executor = std::function<bool(TColorDialog&)>;
+    static void SetExecutor(Executor executor);
+};
+
+} // namespace glyphora

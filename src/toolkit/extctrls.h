@@ -1,0 +1,72 @@
+// The picture area (a box with a sunken border whose inner area holds the cells) and the image
+// control that draws a picture stretched, with its transparent colour left out.
+#pragma once
+
+#include "toolkit/controls.h"
+#include "toolkit/picture.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace glyphora {
+
+class TScrollBox : public TWinControl {
+public:
+    // Width of the sunken border on each side.
+    static constexpr int kBorderWidth = 2;
+
+    explicit TScrollBox(TComponent* AOwner);
+
+    // The inner area, inside the border: the child controls' positions are measured from its
+    // top-left corner, and it is painted in Color at every paint. The children always lie
+    // inside it, so it never scrolls.
+    QWidget* ClientWidget() const override { return viewport_; }
+
+protected:
+    void ColorChanged() override;
+
+private:
+    QWidget* viewport_;
+};
+
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+
+    TPicture* Picture() const { return picture_.get(); }
+
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool Center() const { return center_; }
+    void SetCenter(bool center);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+    // No effect for bitmaps, which are shown only once read whole.
+    bool IncrementalDisplay() const { return incrementalDisplay_; }
+    void SetIncrementalDisplay(bool incremental) { incrementalDisplay_ = incremental; }
+
+    // What the control paints at its top-left corner (or centred, when not stretched but
+    // centred): the picture at its drawn size, in ARGB with alpha 0 where the transparent
+    // colour is, or opaque when not transparent. Null when there is nothing to draw.
+    const QImage& DrawnImage() const { return drawn_; }
+    QPoint DrawnOrigin() const;
+
+    // Called by the widget when its size changed.
+    void Resized();
+
+private:
+    void PictureChanged();
+    void UpdateLoadSize();
+    void RebuildDrawn();
+
+    std::unique_ptr<TPicture> picture_;
+    QImage drawn_;
+    bool stretch_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
+    bool incrementalDisplay_ = false;
+};
+
+} // namespace glyphora

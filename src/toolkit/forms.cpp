@@ -1,0 +1,356 @@
+#include "toolkit/forms.h"
+
+#include "core/errors.h"
+#include "graphics/picture_folder.h"
+#include "toolkit/widgets_p.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <new>
+
+namespace glyphora {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* form) : form_(form) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), ToQColor(form_->Color()));
+    }
+    void resizeEvent(QResizeEvent*) override { form_->Realign(); }
+    void closeEvent(QCloseEvent* event) override {
+        if (!form_->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        Application->FormClosed(form_);
+    }
+
+private:
+    TForm* form_;
+};
+
+QFont ToQFont(const TFont& font) {
+    QFont f(QString::fromStdString(font.Name));
+    f.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+    return f;
+}
+
+} // namespace
+
+// ---- TForm ----
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget(this)) {
+    Widget()->setFont(ToQFont(font_));
+    ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+    // The components' widgets are children of this one: they go first.
+    DestroyComponents();
+    if (Application && Application->mainForm_ == this)
+        Application->mainForm_ = nullptr;
+}
+
+void TForm::BeforeDestruction() {
+    if (Application)
+        Application->Dispatch(OnDestroy, this);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    Widget()->setWindowTitle(QString::fromStdString(caption));
+}
+
+int TForm::Left() const {
+    return Widget()->x();
+}
+int TForm::Top() const {
+    return Widget()->y();
+}
+int TForm::Width() const {
+    return Widget()->frameGeometry().width();
+}
+int TForm::Height() const {
+    return Widget()->frameGeometry().height();
+}
+
+QRect TForm::FrameRect() const {
+    return Widget()->frameGeometry();
+}
+
+void TForm::SetLeft(int left) {
+    Widget()->move(left, Top());
+}
+
+void TForm::SetTop(int top) {
+    Widget()->move(Left(), top);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    QWidget* w = Widget();
+    const int frameW = w->frameGeometry().width() - w->width();
+    const int frameH = w->frameGeometry().height() - w->height();
+    w->move(left, top);
+    SetClientWidth(width - frameW);
+    SetClientHeight(height - frameH);
+}
+
+void TForm::SetClientWidth(int width) {
+    QWidget* w = Widget();
+    if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
+        w->setFixedWidth(width);
+    else
+        w->resize(width, w->height());
+    Realign();
+}
+
+void TForm::SetClientHeight(int height) {
+    QWidget* w = Widget();
+    if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
+        w->setFixedHeight(height);
+    else
+        w->resize(w->width(), height);
+    Realign();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    QWidget* w = Widget();
+    if (style == bsSingle || style == bsDialog) {
+        w->setFixedSize(w->size());
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(const TBorderIcons& icons) {
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_.contains(biSystemMenu))
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (borderIcons_.contains(biMinimize) && borderStyle_ != bsDialog)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    QWidget* w = Widget();
+    const bool wasVisible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (wasVisible)
+        w->show();
+}
+
+void TForm::SetFont(const TFont& font) {
+    font_ = font;
+    Widget()->setFont(ToQFont(font_));
+}
+
+int TForm::FontTextHeight() const {
+    const QFontMetrics metrics(Widget()->font());
+    return metrics.ascent() + metrics.descent();
+}
+
+void TForm::ScaleBy(int m, int d) {
+    if (m == d || d == 0)
+        return;
+    auto scaleChildren = [m, d](auto&& self, TWinControl* parent) -> void {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            const int left = ScaleValue(c->Left(), m, d);
+            const int top = ScaleValue(c->Top(), m, d);
+            const int right = ScaleValue(c->Left() + c->Width(), m, d);
+            const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
+            c->Widget()->setGeometry(left, top, right - left, bottom - top);
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                self(self, w);
+        }
+    };
+    const int clientWidth = ScaleValue(ClientWidth(), m, d);
+    const int clientHeight = ScaleValue(ClientHeight(), m, d);
+    TFont font = font_;
+    font.Height = ScaleValue(font.Height, m, d);
+    SetFont(font);
+    scaleChildren(scaleChildren, this);
+    SetClientWidth(clientWidth);
+    SetClientHeight(clientHeight);
+}
+
+TWinControl* TForm::ActiveControl() const {
+    if (QWidget* focus = Widget()->focusWidget())
+        if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(focus)))
+            return control;
+    return activeControl_;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    activeControl_ = control;
+    if (control && Showing() && control->CanFocus())
+        control->SetFocus();
+}
+
+bool TForm::Showing() const {
+    return Widget()->isVisible();
+}
+
+bool TForm::Minimized() const {
+    return Widget()->isMinimized();
+}
+
+void TForm::Show() {
+    QWidget* w = Widget();
+    if (w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    Application->Dispatch(OnShow, this);
+    w->show();
+    if (activeControl_ && activeControl_->CanFocus())
+        activeControl_->SetFocus();
+}
+
+void TForm::Close() {
+    Widget()->close();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery && !Application->Dispatch([&] { OnCloseQuery(this, canClose); }))
+        return false;
+    return canClose;
+}
+
+void TForm::AfterConstruction() {
+    const int actual = FontTextHeight();
+    if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_)
+        ScaleBy(actual, designTextHeight_);
+    for (int i = 0; i < ComponentCount(); ++i)
+        Components(i)->Loaded();
+    Application->Dispatch(OnCreate, this);
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+    // The main form's closing ends the run, not the last window's: an error box closed while
+    // no form is visible yet must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The window font of the description; DejaVu Sans draws it at the designed text height.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    Application = nullptr;
+}
+
+void TApplication::FormCreated(TForm* form) {
+    if (!mainForm_)
+        mainForm_ = form;
+    form->AfterConstruction();
+}
+
+void TApplication::Run() {
+    if (terminated_)
+        return;
+    if (mainForm_ && !mainForm_->Showing())
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QApplication::quit();
+}
+
+void TApplication::FormClosed(TForm* form) {
+    if (form == mainForm_)
+        Terminate();
+}
+
+bool TApplication::Dispatch(const std::function<void()>& handler) {
+    if (!handler)
+        return true;
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
+bool TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender) {
+    if (!handler)
+        return true;
+    return Dispatch([&] { handler(Sender); });
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    // A drag or click in progress ends before anything is shown.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    std::string message;
+    if (auto* own = dynamic_cast<const Exception*>(&error))
+        message = own->message();
+    else if (dynamic_cast<const std::bad_alloc*>(&error))
+        message = "Out of memory";
+    else
+        message = error.what();
+    ShowErrorBox(ErrorBoxText(message));
+}
+
+std::string TApplication::ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+void TApplication::ShowErrorBox(const std::string& text) {
+    if (errorBox_) {
+        errorBox_(title_, text);
+        return;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && mainForm_ && mainForm_->Showing())
+        parent = mainForm_->Widget();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+std::string TApplication::ExeFolder() const {
+    return exeFolder_.empty() ? graphics::executableFolder() : exeFolder_;
+}
+
+} // namespace glyphora

@@ -1,0 +1,43 @@
+// The Qt side of the controls: widget classes that hand their events to the control they show.
+// Private to the toolkit.
+#pragma once
+
+#include "toolkit/controls.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace glyphora::detail {
+
+// Records which control a widget shows, for ControlOfWidget.
+void BindWidget(QWidget* widget, TControl* control);
+
+// A widget of a control that takes the double-click (left button) and the right-click for the
+// control. A right-click on a control without a menu of its own goes on to the parent widget.
+template <class Base> class ControlWidget : public Base {
+public:
+    explicit ControlWidget(TControl* control) : control_(control) {}
+    TControl* Control() const { return control_; }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            Base::mouseDoubleClickEvent(event);
+            return;
+        }
+        event->accept();
+        control_->DblClick();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (control_->ContextPopup(event->globalPos()))
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    TControl* control_;
+};
+
+} // namespace glyphora::detail
