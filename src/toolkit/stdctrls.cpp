@@ -89,7 +89,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override {
         QPointer<QMenu> menu = createStandardContextMenu();
         for (QAction* action : menu->actions()) {
-            if (action->objectName() == QLatin1String("edit-paste")) {
+            // The standard menu names its items only by their (translated) captions.
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
                 action->disconnect();
                 connect(action, &QAction::triggered, this,
                         [this] { edit_->PasteText(QGuiApplication::clipboard()->text()); });

@@ -1,0 +1,88 @@
+#include "window_fixture.h"
+
+#include <QPixmap>
+
+namespace glyphora::test {
+
+Pixel LetterColour(char c) {
+    const auto n = std::uint32_t(static_cast<unsigned char>(c));
+    return rgb(std::uint8_t(40 + (n * 37) % 200), std::uint8_t(20 + (n * 91) % 200),
+               std::uint8_t(10 + (n * 53) % 200));
+}
+
+graphics::Bitmap SolidPicture(Pixel colour, int width, int height) {
+    return makePicture(width, height,
+                       [&](int x, int y) { return x == 0 && y == height - 1 ? kKey : colour; });
+}
+
+QPoint CellOrigin(int k) {
+    static constexpr int kX[10] = {4, 65, 126, 187, 247, 307, 367, 428, 488, 548};
+    static constexpr int kY[4] = {5, 63, 123, 181};
+    return {kX[(k - 1) % 10], kY[(k - 1) / 10]};
+}
+
+QRgb Rgb(Pixel p) {
+    return QRgb(p | 0xFF000000u);
+}
+
+QRgb Rgb(TColor c) {
+    return ToQColor(c).rgb();
+}
+
+void WindowTest::SetUp() {
+    Application->SetExeFolder(dir.folder());
+    Application->SetErrorBox(
+        [this](const std::string&, const std::string& text) { errors.push_back(text); });
+}
+
+void WindowTest::TearDown() {
+    if (frmGlyphora) {
+        frmGlyphora->Free();
+        frmGlyphora = nullptr;
+    }
+    Application->SetErrorBox({});
+    Application->SetExeFolder({});
+}
+
+void WindowTest::WritePicture(const std::string& name, const graphics::Bitmap& picture,
+                              const BmpForm& form) {
+    dir.write("img/" + name, writeBmp(picture, form));
+}
+
+void WindowTest::CreateWindow() {
+    Application->CreateForm(frmGlyphora);
+    frmGlyphora->Show();
+}
+
+void WindowTest::CountRenders() {
+    TNotifyEvent render = frmGlyphora->txtText->OnChange;
+    frmGlyphora->txtText->OnChange = [this, render](TObject* Sender) {
+        ++renders;
+        render(Sender);
+    };
+}
+
+QImage WindowTest::Grab() const {
+    return frmGlyphora->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb WindowTest::CellPixel(int k, int x, int y) const {
+    const QPoint o = CellOrigin(k);
+    return InnerPixel(o.x() + x, o.y() + y);
+}
+
+QRgb WindowTest::InnerPixel(int x, int y) const {
+    return Grab().pixel(x + TScrollBox::kBorderWidth, y + TScrollBox::kBorderWidth);
+}
+
+std::vector<QRgb> WindowTest::CellCentres() const {
+    const QImage image = Grab();
+    std::vector<QRgb> centres;
+    for (int k = 1; k <= TCellTable::kCount; ++k) {
+        const QPoint o = CellOrigin(k) + QPoint(27 + 2, 27 + 2);
+        centres.push_back(image.pixel(o));
+    }
+    return centres;
+}
+
+} // namespace glyphora::test

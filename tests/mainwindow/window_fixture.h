@@ -1,0 +1,71 @@
+// A main window made from a picture folder that the test writes: the window's executable folder
+// is a scratch folder, errors are recorded instead of shown, and the window's pixels are read
+// back by grabbing it.
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "mainwindow/uGlyphora.h"
+#include "support/bmp_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace glyphora::test {
+
+using graphics::Pixel;
+using graphics::rgb;
+
+// Colours of the test pictures. Every test picture is transparent in kKey, its bottom-left pixel.
+inline constexpr Pixel kKey = rgb(0, 255, 0);
+inline constexpr Pixel kBlankColour = rgb(192, 192, 192);
+inline constexpr TColor kBackground = RGBColor(0x12, 0x34, 0x56);
+
+// The colour of the letter picture of c, different for each letter.
+Pixel LetterColour(char c);
+
+// width x height of colour, its bottom-left pixel kKey.
+graphics::Bitmap SolidPicture(Pixel colour, int width = 5, int height = 5);
+
+// Cell k's left and top edge in the picture area's inner coordinates.
+QPoint CellOrigin(int k);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a picture into the picture folder, 24 bits per pixel unless form says otherwise.
+    void WritePicture(const std::string& name, const graphics::Bitmap& picture,
+                      const BmpForm& form = BmpForm(24));
+    void WriteLetter(char c) {
+        WritePicture(std::string(1, c) + ".bmp", SolidPicture(LetterColour(c)));
+    }
+    void WriteBlank() { WritePicture("blank.bmp", SolidPicture(kBlankColour)); }
+    std::string ImgFolder() const { return dir.folder() + "img/"; }
+
+    // Creates the main window as the program does (FormCreate included) and shows it.
+    void CreateWindow();
+    // Counts the renders that the text box's change notification starts.
+    void CountRenders();
+
+    QImage Grab() const;
+    // The pixel at (x, y) inside cell k, or of the picture area at inner (x, y).
+    QRgb CellPixel(int k, int x = 27, int y = 27) const;
+    QRgb InnerPixel(int x, int y) const;
+    // What each cell shows at its centre, as an RGB colour.
+    std::vector<QRgb> CellCentres() const;
+
+    ScratchDir dir;
+    std::vector<std::string> errors;
+    int renders = 0;
+};
+
+// The RGB of a picture pixel and of a colour value, as a grabbed QImage pixel reads.
+QRgb Rgb(Pixel p);
+QRgb Rgb(TColor c);
+
+} // namespace glyphora::test
