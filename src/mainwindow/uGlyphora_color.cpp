@@ -2,8 +2,11 @@
 
 namespace glyphora {
 
-// Choosing the background colour arrives with the colour step; until then the double-click
-// and the menu item do nothing.
-void TfrmGlyphora::sbTranslationDblClick(TObject*) {}
+// The dialog opens with its own colour, the one confirmed last in this run (black at first),
+// not with the area's: a colour restored from the stored settings is not offered.
+void TfrmGlyphora::sbTranslationDblClick(TObject*) {
+    if (ColorDialog1->Execute())
+        sbTranslation->SetColor(ColorDialog1->Color);
+}
 
 } // namespace glyphora

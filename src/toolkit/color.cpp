@@ -13,8 +13,14 @@ struct PaletteEntry {
     QPalette::ColorRole role;
 };
 
+// Index 25 names no colour.
+constexpr PaletteEntry kNoColor = {QPalette::NColorGroups, QPalette::NColorRoles};
+
 // The system colour indices in the order the colour values number them, each given the palette
-// role that plays the same part; the bevel colours follow the roles Qt's own sunken panels use.
+// role that plays the same part. The window colour is the background of the places where the
+// user's own content sits (edit boxes, lists, documents), which Qt calls Base; Qt's Window
+// role is the face of dialogs and buttons, the button face here. The bevel colours follow the
+// roles Qt's own sunken panels use.
 constexpr PaletteEntry kSystemColors[] = {
     {QPalette::Active, QPalette::Button},            // scroll bar
     {QPalette::Active, QPalette::Dark},              // desktop background
@@ -41,6 +47,12 @@ constexpr PaletteEntry kSystemColors[] = {
     {QPalette::Active, QPalette::Midlight},          // 3-D light
     {QPalette::Active, QPalette::ToolTipText},       // info text
     {QPalette::Active, QPalette::ToolTipBase},       // info background
+    kNoColor,
+    {QPalette::Active, QPalette::Link},        // hot-tracked item
+    {QPalette::Active, QPalette::Highlight},   // active caption's gradient
+    {QPalette::Inactive, QPalette::Highlight}, // inactive caption's gradient
+    {QPalette::Active, QPalette::Highlight},   // highlighted menu item
+    {QPalette::Active, QPalette::Window},      // menu bar
 };
 
 } // namespace
@@ -52,6 +64,8 @@ TColor ColorToRGB(TColor c) {
     if (index >= std::size(kSystemColors))
         return clBlack;
     const PaletteEntry e = kSystemColors[index];
+    if (e.role == kNoColor.role)
+        return clBlack;
     return FromQColor(QGuiApplication::palette().color(e.group, e.role));
 }
 

@@ -62,6 +62,12 @@ inline constexpr TColor cl3DDkShadow = SystemColor(21);
 inline constexpr TColor cl3DLight = SystemColor(22);
 inline constexpr TColor clInfoText = SystemColor(23);
 inline constexpr TColor clInfoBk = SystemColor(24);
+// Index 25 names no colour.
+inline constexpr TColor clHotLight = SystemColor(26);
+inline constexpr TColor clGradientActiveCaption = SystemColor(27);
+inline constexpr TColor clGradientInactiveCaption = SystemColor(28);
+inline constexpr TColor clMenuHighlight = SystemColor(29);
+inline constexpr TColor clMenuBar = SystemColor(30);
 
 constexpr TColor RGBColor(int r, int g, int b) {
     return TColor((std::uint32_t(b & 0xFF) << 16) | (std::uint32_t(g & 0xFF) << 8) |
@@ -69,8 +75,8 @@ constexpr TColor RGBColor(int r, int g, int b) {
 }
 
 // The RGB colour that c stands for now: a system colour is looked up in the application's
-// current palette (an index the palette has no colour for gives black); an RGB colour is
-// returned as it is.
+// current palette (an index that names no colour gives black); an RGB colour is returned as it
+// is.
 TColor ColorToRGB(TColor c);
 
 // The colour c draws with now; only its red, green and blue bytes count.

@@ -4,8 +4,18 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QScreen>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace glyphora {
 
@@ -21,12 +31,54 @@ TColorDialog::Executor& ColorExecutor() {
     return executor;
 }
 
+// Qt's dialogs keep what they learn (the last folder, the folder history, the view, the custom
+// colours) in Qt's own settings file in the user's configuration folder, write it when a dialog
+// closes and read it back in the next run. Every settings file of the user's and the system's
+// scope is sent instead to a private folder of this process, removed when the process ends, so
+// that a run neither leaves nor finds any. Nothing else in the program keeps its settings
+// through Qt. False when the folder cannot be made: no dialog is shown then.
+bool KeepQtDialogMemoryInProcess() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/glyphora-XXXXXX"));
+    static const bool redirected = [] {
+        if (!folder.isValid())
+            return false;
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, folder.path());
+        return true;
+    }();
+    return redirected;
+}
+
 QWidget* DialogParent() {
     if (QWidget* active = QApplication::activeWindow())
         return active;
     TForm* main = Application ? Application->MainForm() : nullptr;
     return main && main->Showing() ? main->Widget() : nullptr;
 }
+
+// Puts a dialog, as it is shown, centred across the monitor that shows the main window, with a
+// third of the height that it leaves free above it and two thirds below.
+class PlaceOnMonitor : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        const QScreen* screen = main ? main->Widget()->screen() : dialog->screen();
+        if (!screen)
+            return false;
+        const QRect area = screen->availableGeometry();
+        const QSize size = dialog->frameGeometry().size();
+        dialog->move(area.left() + std::max((area.width() - size.width()) / 2, 0),
+                     area.top() + std::max((area.height() - size.height()) / 3, 0));
+        return false;
+    }
+};
 
 // "Label|pattern|..." as Qt's name filters, "Label (pattern)".
 QStringList NameFilters(const std::string& filter) {
@@ -39,10 +91,14 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
+    if (!KeepQtDialogMemoryInProcess())
+        return false;
     QFileDialog box(DialogParent(), QString::fromStdString(dialog.Title),
                     QString::fromStdString(dialog.InitialDir));
+    box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
+    box.setSizeGripEnabled(dialog.Options.contains(ofEnableSizing));
     QString suffix = QString::fromStdString(dialog.DefaultExt);
     if (suffix.startsWith(QLatin1Char('.')))
         suffix.remove(0, 1);
@@ -57,17 +113,71 @@ bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
         box.setOption(QFileDialog::DontConfirmOverwrite);
     if (!dialog.FileName.empty())
         box.selectFile(QString::fromStdString(dialog.FileName));
+    PlaceOnMonitor placer;
+    box.installEventFilter(&placer);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
-    dialog.FileName = box.selectedFiles().front().toStdString();
+    dialog.FileName = QFile::encodeName(box.selectedFiles().front()).toStdString();
     return true;
 }
 
+constexpr int kCustomColorCount = 16;
+using CustomSlots = std::array<QRgb, kCustomColorCount>;
+
+// The slots that CustomColors describes; unset ones are white, as Qt leaves them.
+CustomSlots SlotsOf(const std::vector<std::string>& entries) {
+    CustomSlots wells;
+    wells.fill(qRgb(255, 255, 255));
+    for (const std::string& entry : entries) {
+        if (entry.size() < 8 || entry.compare(0, 5, "Color") != 0 || entry[6] != '=')
+            continue;
+        const int slot = entry[5] - 'A';
+        if (slot < 0 || slot >= kCustomColorCount)
+            continue;
+        bool ok = false;
+        const uint value = QString::fromStdString(entry.substr(7)).toUInt(&ok, 16);
+        if (ok && value <= 0xFFFFFFu)
+            wells[std::size_t(slot)] = ToQColor(TColor(value)).rgb();
+    }
+    return wells;
+}
+
+std::vector<std::string> EntriesOf(const CustomSlots& wells) {
+    std::vector<std::string> entries;
+    for (int slot = 0; slot < kCustomColorCount; ++slot) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "Color%c=%06X", 'A' + slot,
+                      unsigned(FromQColor(QColor(wells[std::size_t(slot)]))));
+        entries.emplace_back(entry);
+    }
+    return entries;
+}
+
+// Qt keeps one set of custom colours for every colour dialog of the process; it is loaded from
+// the dialog's own slots before each opening and read back when a choice is confirmed.
+void SetQtCustomColors(const CustomSlots& wells) {
+    for (int slot = 0; slot < kCustomColorCount; ++slot)
+        QColorDialog::setCustomColor(slot, QColor(wells[std::size_t(slot)]));
+}
+
 bool ExecuteQtColorDialog(TColorDialog& dialog) {
-    const QColor chosen = QColorDialog::getColor(ToQColor(dialog.Color), DialogParent());
-    if (!chosen.isValid())
+    if (!KeepQtDialogMemoryInProcess())
         return false;
-    dialog.Color = FromQColor(chosen);
+    const CustomSlots atOpening = SlotsOf(dialog.CustomColors);
+    SetQtCustomColors(atOpening);
+    QColorDialog box(ToQColor(dialog.Color), DialogParent());
+    box.setOption(QColorDialog::DontUseNativeDialog);
+    PlaceOnMonitor placer;
+    box.installEventFilter(&placer);
+    if (box.exec() != QDialog::Accepted || !box.selectedColor().isValid()) {
+        SetQtCustomColors(atOpening);
+        return false;
+    }
+    dialog.Color = FromQColor(box.selectedColor());
+    CustomSlots chosen;
+    for (int slot = 0; slot < kCustomColorCount; ++slot)
+        chosen[std::size_t(slot)] = QColorDialog::customColor(slot).rgb();
+    dialog.CustomColors = EntriesOf(chosen);
     return true;
 }
 

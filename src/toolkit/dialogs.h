@@ -1,5 +1,9 @@
 // The save and colour dialogs: components that hold their settings and show a modal dialog
 // when executed. Execute goes through an executor that tests replace with one of their own.
+//
+// The real dialogs are Qt's own widget dialogs, never a desktop's native one, and what they
+// would remember between runs is kept from the disk: the program keeps nothing between runs
+// but its stored settings.
 #pragma once
 
 #include "toolkit/classes.h"
@@ -51,7 +55,11 @@ public:
     std::string Title;
     TOpenOptions Options = {ofHideReadOnly, ofEnableSizing};
 
-    // Shows the dialog modally; true when the user confirmed a name, which FileName then holds.
+    // Shows the dialog modally, proposing FileName; true when the user confirmed a name, which
+    // FileName then holds as a full path. The dialog adds DefaultExt to a name typed without an
+    // extension, asks before an existing file is replaced with ofOverwritePrompt, and offers a
+    // size grip only with ofEnableSizing; it never shows a read-only check box. False on
+    // cancel, or when no dialog can be shown; FileName is then unchanged.
     bool Execute();
 
     // Tests put a function of their own in place of the real dialog; an empty function
@@ -70,12 +78,17 @@ public:
     // The colour the dialog opens with and, after a confirmed choice, the colour chosen.
     TColor Color = clBlack;
     TColorDialogOptions Options;
-    // The custom colour slots as "ColorA=RRGGBB" ... "ColorP=RRGGBB"; a missing entry is unset.
+    // The 16 custom colour slots, "ColorA=BBGGRR" to "ColorP=BBGGRR": the letter names the
+    // slot, the hexadecimal digits its colour value. A slot without an entry, or with digits
+    // that are no colour, is unset and shows white. A confirmed choice writes all 16 back as
+    // the user left them; a cancel leaves them as they were.
     std::vector<std::string> CustomColors;
     bool Ctl3D = true;
 
-    // Shows the dialog modally; true when the user confirmed a colour, which Color then holds
-    // as an RGB value.
+    // Shows the dialog modally, opening with Color (a system colour turned into its RGB value
+    // first); true when the user confirmed a colour, which Color then holds as an RGB value.
+    // False on cancel, or when no dialog can be shown; Color and CustomColors are then
+    // unchanged.
     bool Execute();
 
     using Executor = std::function<bool(TColorDialog&)>;
