@@ -33,6 +33,9 @@ void WindowTest::SetUp() {
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
         [this](const std::string&, const std::string& text) { errors.push_back(text); });
+    // A handler that opens a dialog finds it cancelled, unless the test answers it itself.
+    TSaveDialog::SetExecutor([](TSaveDialog&) { return false; });
+    TColorDialog::SetExecutor([](TColorDialog&) { return false; });
 }
 
 void WindowTest::TearDown() {
@@ -42,6 +45,8 @@ void WindowTest::TearDown() {
     }
     Application->SetErrorBox({});
     Application->SetExeFolder({});
+    TSaveDialog::SetExecutor({});
+    TColorDialog::SetExecutor({});
 }
 
 void WindowTest::WritePicture(const std::string& name, const graphics::Bitmap& picture,
