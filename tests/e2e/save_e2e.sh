@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# End to end: saves the translation through Qt's real file dialog in an X server with a window
+# manager, checks the file with ImageMagick and against a screenshot of the window, changes the
+# background colour through the real colour dialog, saves again over the first file, and checks
+# that the program left none of Qt's dialog memory behind when it ended.
+#   save_e2e.sh PROGRAM
+set -euo pipefail
+
+PROGRAM=$1
+WORK=$(mktemp -d)
+XVFB_PID=
+WM_PID=
+APP_PID=
+
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display number that no other X server holds.
+for n in $(seq 90 250); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+        DISPLAY_NUMBER=$n
+        break
+    fi
+done
+[ -n "${DISPLAY_NUMBER:-}" ] || fail "no free display"
+export DISPLAY=":$DISPLAY_NUMBER"
+
+# A display 24 bits deep: the program saves at 32 bits per pixel on it.
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+sleep 0.5
+
+# The user's folders, and the temporary folder, are the test's own: what is left in them when
+# the program has ended is what a run leaves behind.
+mkdir -p "$WORK/home/.config" "$WORK/tmp" "$WORK/out"
+HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" TMPDIR="$WORK/tmp" \
+    "$PROGRAM" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphora$' | head -n 1) ||
+    fail "the window did not appear"
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+
+# Waits for a window of that title and prints its id. A search can fail while a window goes
+# (a menu closing), so it is tried again until the time is up.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.05
+    done
+    fail "no window \"$1\" appeared"
+}
+
+# Waits until the file exists and has stopped growing.
+wait_file() {
+    local size=-1
+    for _ in $(seq 100); do
+        if [ -f "$1" ] && [ "$(stat -c %s "$1")" = "$size" ]; then
+            return 0
+        fi
+        [ -f "$1" ] && size=$(stat -c %s "$1")
+        sleep 0.05
+    done
+    fail "$1 was not written"
+}
+
+# The picture area's inner point (x, y) in the window's client area: the 2-pixel border first.
+click_inner() {
+    local x=$1 y=$2 button=$3 repeat=${4:-1}
+    xdotool mousemove --window "$WID" $((x + 2)) $((y + 2))
+    xdotool click --repeat "$repeat" --delay 80 "$button"
+}
+
+# Checks a saved translation: ImageMagick reads it without a word of warning as a 611 x 245
+# BMP file of 598,834 bytes, and every pixel is the window's source rectangle (4, 4)-(607, 245)
+# stretched onto 611 x 245 by repeating whole columns and rows.
+check_saved() {
+    local file=$1 window=$2 info
+    info=$(identify -regard-warnings -format '%m %wx%h' "$file" 2>"$WORK/identify.err") ||
+        fail "identify refused $file: $(cat "$WORK/identify.err")"
+    [ ! -s "$WORK/identify.err" ] || fail "identify warned: $(cat "$WORK/identify.err")"
+    [ "$info" = "BMP3 611x245" ] || fail "$file is $info, not a BMP of 611x245"
+    [ "$(stat -c %s "$file")" = 598834 ] || fail "$file has $(stat -c %s "$file") bytes"
+    convert "$file" "$WORK/saved.ppm"
+    convert "$window" "$WORK/window.ppm"
+    python3 - "$WORK/saved.ppm" "$WORK/window.ppm" <<'EOF' || fail "$file is not the window's picture area"
+import sys
+
+def read_ppm(path):
+    data = open(path, 'rb').read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b'#':
+            pos = data.index(b'\n', pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b'P6' and fields[3] == b'255'
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:]
+
+sw, sh, saved = read_ppm(sys.argv[1])
+ww, wh, window = read_ppm(sys.argv[2])
+assert (sw, sh) == (611, 245) and (ww, wh) == (611, 273), ((sw, sh), (ww, wh))
+bad = 0
+for y in range(sh):
+    wy = 4 + y * 241 // 245
+    for x in range(sw):
+        wx = 4 + x * 603 // 611
+        s = saved[3 * (y * sw + x):3 * (y * sw + x) + 3]
+        w = window[3 * (wy * ww + wx):3 * (wy * ww + wx) + 3]
+        bad += s != w
+if bad:
+    print(f"{bad} pixels differ", file=sys.stderr)
+    sys.exit(1)
+EOF
+}
+
+pixel() {
+    convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# Let the window paint the default text's pictures, then keep what it shows.
+sleep 1
+import -window "$WID" "$WORK/window1.png"
+[ "$(identify -format '%wx%h' "$WORK/window1.png")" = "611x273" ] || fail "window is not 611x273"
+
+# 1. The context menu's Save Translation, opened in the gap right of cell 1; its access key
+# chooses it. Qt's file dialog takes a path typed without an extension.
+click_inner 61 30 3
+sleep 0.5
+xdotool key s
+DIALOG=$(wait_window "Save As")
+xdotool type --delay 10 "$WORK/out/translation"
+xdotool key Return
+wait_file "$WORK/out/translation.bmp"
+xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 && fail "the save dialog stayed open"
+check_saved "$WORK/out/translation.bmp" "$WORK/window1.png"
+[ "$(pixel "$WORK/out/translation.bmp" 0 0)" = "$(pixel "$WORK/window1.png" 6 6)" ] ||
+    fail "the saved margin is not the area's background"
+
+# 2. A double-click in the gap opens the colour dialog, black at first; a colour typed as HTML
+# becomes the background.
+click_inner 61 30 1 2
+DIALOG=$(wait_window "Select Color")
+xdotool key alt+h
+xdotool key ctrl+a
+xdotool type --delay 10 "#ff8000"
+xdotool key Return
+for _ in $(seq 50); do
+    import -window "$WID" "$WORK/window2.png"
+    [ "$(pixel "$WORK/window2.png" 6 6)" = "srgb(255,128,0)" ] && break
+    sleep 0.1
+done
+[ "$(pixel "$WORK/window2.png" 6 6)" = "srgb(255,128,0)" ] || fail "the background did not change"
+
+# 3. A double-click on cell 40 saves again: the dialog proposes the last path, Enter takes it,
+# and the replacement is confirmed.
+click_inner 575 208 1 2
+DIALOG=$(wait_window "Save As")
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key alt+y
+for _ in $(seq 100); do
+    [ "$(pixel "$WORK/out/translation.bmp" 0 0)" = "srgb(255,128,0)" ] && break
+    sleep 0.05
+done
+check_saved "$WORK/out/translation.bmp" "$WORK/window2.png"
+[ "$(ls "$WORK/out")" = "translation.bmp" ] || fail "the out folder holds $(ls "$WORK/out")"
+
+xdotool windowactivate --sync "$WID" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after Alt+F4"
+set +e
+wait "$APP_PID"
+status=$?
+set -e
+APP_PID=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+
+# Qt's dialogs remember folders, views and custom colours in a settings file of Qt's; none may
+# be left in the user's folders, nor the private folder they were sent to.
+left=$(find "$WORK/home" "$WORK/tmp" -iname '*qtproject*' -o -name 'glyphora-*' | head -n 5)
+[ -z "$left" ] || fail "the run left Qt's dialog memory behind: $left"
+echo "1 passed, 0 failed"
