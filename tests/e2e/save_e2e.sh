@@ -101,44 +101,13 @@ check_saved() {
     [ ! -s "$WORK/identify.err" ] || fail "identify warned: $(cat "$WORK/identify.err")"
     [ "$info" = "BMP3 611x245" ] || fail "$file is $info, not a BMP of 611x245"
     [ "$(stat -c %s "$file")" = 598834 ] || fail "$file has $(stat -c %s "$file") bytes"
-    convert "$file" "$WORK/saved.ppm"
-    convert "$window" "$WORK/window.ppm"
-    python3 - "$WORK/saved.ppm" "$WORK/window.ppm" <<'EOF' || fail "$file is not the window's picture area"
-import sys
-
-def read_ppm(path):
-    data = open(path, 'rb').read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b'#':
-            pos = data.index(b'\n', pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b'P6' and fields[3] == b'255'
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
-
-sw, sh, saved = read_ppm(sys.argv[1])
-ww, wh, window = read_ppm(sys.argv[2])
-assert (sw, sh) == (611, 245) and (ww, wh) == (611, 273), ((sw, sh), (ww, wh))
-bad = 0
-for y in range(sh):
-    wy = 4 + y * 241 // 245
-    for x in range(sw):
-        wx = 4 + x * 603 // 611
-        s = saved[3 * (y * sw + x):3 * (y * sw + x) + 3]
-        w = window[3 * (wy * ww + wx):3 * (wy * ww + wx) + 3]
-        bad += s != w
-if bad:
-    print(f"{bad} pixels differ", file=sys.stderr)
-    sys.exit(1)
-EOF
+    # ImageMagick's sampling at offset 0 takes source column x * 603 / 611, rounded down, as
+    # the program's stretch does.
+    convert "$window" -crop 603x241+4+4 +repage -define sample:offset=0 -sample '611x245!' \
+        "$WORK/expected.png"
+    local differ
+    differ=$(compare -metric AE "$file" "$WORK/expected.png" null: 2>&1) || true
+    [ "$differ" = 0 ] || fail "$file is not the window's picture area: $differ pixels differ"
 }
 
 pixel() {
@@ -155,7 +124,7 @@ import -window "$WID" "$WORK/window1.png"
 click_inner 61 30 3
 sleep 0.5
 xdotool key s
-DIALOG=$(wait_window "Save As")
+wait_window "Save As" >/dev/null
 xdotool type --delay 10 "$WORK/out/translation"
 xdotool key Return
 wait_file "$WORK/out/translation.bmp"
@@ -167,7 +136,7 @@ check_saved "$WORK/out/translation.bmp" "$WORK/window1.png"
 # 2. A double-click in the gap opens the colour dialog, black at first; a colour typed as HTML
 # becomes the background.
 click_inner 61 30 1 2
-DIALOG=$(wait_window "Select Color")
+wait_window "Select Color" >/dev/null
 xdotool key alt+h
 xdotool key ctrl+a
 xdotool type --delay 10 "#ff8000"
@@ -182,7 +151,7 @@ done
 # 3. A double-click on cell 40 saves again: the dialog proposes the last path, Enter takes it,
 # and the replacement is confirmed.
 click_inner 575 208 1 2
-DIALOG=$(wait_window "Save As")
+wait_window "Save As" >/dev/null
 sleep 0.3
 xdotool key Return
 sleep 0.5
