@@ -24,9 +24,8 @@ void StartGlyphora() {
 
     Application->SetTitle("Glyphora");
     Application->CreateForm(frmGlyphora);
+    // Showing the window restores the stored settings, which renders the text.
     frmGlyphora->Show();
-    // The text that the window was made with is shown as pictures at once.
-    Application->Dispatch([] { frmGlyphora->txtTextChange(frmGlyphora); });
 }
 
 } // namespace glyphora

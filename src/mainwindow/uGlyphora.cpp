@@ -1,6 +1,7 @@
 #include "mainwindow/uGlyphora.h"
 
 #include "graphics/picture_folder.h"
+#include "settings/form_storage.h"
 
 #include <QString>
 
@@ -92,6 +93,14 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SaveDialog1->FilterIndex = 1;
     SaveDialog1->Options = {ofOverwritePrompt, ofHideReadOnly};
 
+    FormStorage1 = new TFormStorage(this);
+    FormStorage1->SetName("FormStorage1");
+    FormStorage1->IniFileName = "Software\\Quendra\\Korrin\\For Fun\\";
+    FormStorage1->IniSection = "Glyphora";
+    FormStorage1->Options = {fpPosition, fpActiveControl};
+    FormStorage1->StoredProps = {"sbTranslation.Color", "txtText.Text"};
+    FormStorage1->Version = 0;
+
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     SaveTranslation1 = new TMenuItem(this);
@@ -120,6 +129,9 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SaveTranslation1->OnClick = [this](TObject* Sender) { img1DblClick(Sender); };
     ChangeBGColor1->OnClick = [this](TObject* Sender) { sbTranslationDblClick(Sender); };
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    FormStorage1->OnRestorePlacement = [this](TObject* Sender) {
+        FormStorage1RestorePlacement(Sender);
+    };
 }
 
 void TfrmGlyphora::FormCreate(TObject*) {

@@ -74,8 +74,7 @@ public:
     TImage* img40;
     TColorDialog* ColorDialog1;
     TSaveDialog* SaveDialog1;
-    // Made and attached by the settings code; null until then.
-    TFormStorage* FormStorage1 = nullptr;
+    TFormStorage* FormStorage1;
     TPopupMenu* PopupMenu1;
     TMenuItem* SaveTranslation1;
     TMenuItem* N1;

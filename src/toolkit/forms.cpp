@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <new>
 
@@ -89,6 +90,57 @@ int TForm::Height() const {
 
 QRect TForm::FrameRect() const {
     return Widget()->frameGeometry();
+}
+
+TWindowPlacement TForm::WindowPlacement() const {
+    const QWidget* w = Widget();
+    TWindowPlacement placement;
+    placement.Flags = placementFlags_;
+    placement.ShowCmd = w->isMinimized()   ? swShowMinimized
+                        : w->isMaximized() ? swShowMaximized
+                                           : swShowNormal;
+    placement.MinPosition = minPosition_;
+    placement.MaxPosition = maxPosition_;
+    const QRect frame = FrameRect();
+    placement.NormalPosition = {frame.x(), frame.y(), frame.x() + frame.width(),
+                                frame.y() + frame.height()};
+    return placement;
+}
+
+void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
+    placementFlags_ = placement.Flags;
+    minPosition_ = placement.MinPosition;
+    maxPosition_ = placement.MaxPosition;
+    const TRect& r = placement.NormalPosition;
+    if (borderStyle_ == bsSizeable)
+        SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    else
+        Widget()->move(r.Left, r.Top);
+    QWidget* w = Widget();
+    switch (placement.ShowCmd) {
+    case swHide:
+        w->hide();
+        break;
+    case swShowMinimized:
+        w->showMinimized();
+        break;
+    case swShowMaximized:
+        w->showMaximized();
+        break;
+    default:
+        w->showNormal();
+        break;
+    }
+}
+
+QSize TForm::BorderSize() const {
+    // The window system draws the frame here, and its decoration is its own; what the border
+    // style stands for is the thin line of one pixel that a framed window has at its edge.
+    return borderStyle_ == bsNone ? QSize(0, 0) : QSize(1, 1);
+}
+
+bool TForm::HandleAllocated() const {
+    return Widget()->testAttribute(Qt::WA_WState_Created);
 }
 
 void TForm::SetLeft(int left) {
@@ -347,6 +399,16 @@ void TApplication::ShowErrorBox(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+int ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
 }
 
 std::string TApplication::ExeFolder() const {

@@ -4,7 +4,9 @@
 
 #include "toolkit/controls.h"
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <exception>
 #include <functional>
@@ -19,6 +21,36 @@ enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = std::set<TBorderIcon>;
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// Show commands of a window placement, numbered as the window system of the program's first
+// platform numbers them, since they are stored with the placement.
+enum TShowCommand { swHide = 0, swShowNormal = 1, swShowMinimized = 2, swShowMaximized = 3 };
+
+// A rectangle by its edges; Right and Bottom lie just outside it.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+// A window's placement record: its normal rectangle (its frame on the screen when neither
+// minimised nor maximised), how it is shown, and the positions it takes when minimised and
+// maximised. Nothing on this platform moves a window to those two positions; the window keeps
+// them as they were last applied, (-1, -1) until then.
+struct TWindowPlacement {
+    int Flags = 0;
+    int ShowCmd = swShowNormal;
+    QPoint MinPosition{-1, -1};
+    QPoint MaxPosition{-1, -1};
+    TRect NormalPosition;
+};
+
+// The screen's logical pixels per inch, rounded to a whole number.
+int ScreenPixelsPerInch();
+// The primary screen's size in pixels.
+QSize ScreenSize();
 
 class TForm : public TWinControl {
 public:
@@ -39,6 +71,18 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // The frame's rectangle on the screen.
     QRect FrameRect() const;
+
+    // The placement record: the show command is swShowMinimized while the window is minimised,
+    // swShowMaximized while maximised, else swShowNormal, also while hidden.
+    TWindowPlacement WindowPlacement() const;
+    // Moves the window to the normal rectangle (sizing it only when its border is sizeable),
+    // keeps the minimised and maximised positions, and shows it as the show command says;
+    // swHide moves a hidden window without showing it.
+    void SetWindowPlacement(const TWindowPlacement& placement);
+    // The thickness of the border, across and down, that the border style gives the window.
+    QSize BorderSize() const;
+    // The window system has made the window (it has been shown at least once).
+    bool HandleAllocated() const;
 
     void SetClientWidth(int width);
     void SetClientHeight(int height);
@@ -96,6 +140,9 @@ private:
     TFont font_;
     int designTextHeight_ = 13;
     TWinControl* activeControl_ = nullptr;
+    int placementFlags_ = 0;
+    QPoint minPosition_{-1, -1};
+    QPoint maxPosition_{-1, -1};
 };
 
 class TApplication : public TComponent {

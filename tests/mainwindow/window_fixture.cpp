@@ -2,6 +2,8 @@
 
 #include <QPixmap>
 
+#include <cstdlib>
+
 namespace glyphora::test {
 
 Pixel LetterColour(char c) {
@@ -30,6 +32,8 @@ QRgb Rgb(TColor c) {
 }
 
 void WindowTest::SetUp() {
+    // The window stores its settings when it goes; each test keeps them in its own folder.
+    ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
         [this](const std::string&, const std::string& text) { errors.push_back(text); });

@@ -1,0 +1,15 @@
+// The form-storage tests run headless, under Qt's offscreen platform, with one application
+// object for the whole run.
+#include "toolkit/forms.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    glyphora::TApplication application;
+    application.SetTitle("Glyphora");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
