@@ -31,9 +31,12 @@ TEST_F(LayoutTest, HoldsEveryComponentInTheDescriptionsOrder) {
     expected.push_back("txtText");
     for (int k = 11; k <= 40; ++k)
         expected.push_back("img" + std::to_string(k));
-    for (const char* name :
-         {"ColorDialog1", "SaveDialog1", "PopupMenu1", "SaveTranslation1", "N1", "ChangeBGColor1"})
+    for (const char* name : {"ColorDialog1", "SaveDialog1", "FormStorage1", "PopupMenu1",
+                             "SaveTranslation1", "N1", "ChangeBGColor1"})
         expected.push_back(name);
+    // The settings component is made only where the settings code is built in.
+    if (!frmGlyphora->FormStorage1)
+        std::erase(expected, "FormStorage1");
     std::vector<std::string> names;
     for (int i = 0; i < frmGlyphora->ComponentCount(); ++i)
         names.push_back(frmGlyphora->Components(i)->Name());
@@ -104,7 +107,6 @@ TEST_F(LayoutTest, SettingsOfTheComponents) {
     EXPECT_EQ(frmGlyphora->SaveDialog1->FilterIndex, 1);
     EXPECT_EQ(frmGlyphora->SaveDialog1->Options, (TOpenOptions{ofOverwritePrompt, ofHideReadOnly}));
     EXPECT_TRUE(frmGlyphora->SaveDialog1->FileName.empty());
-    EXPECT_EQ(frmGlyphora->FormStorage1, nullptr);
 }
 
 TEST_F(LayoutTest, PopupMenuHoldsItsThreeItems) {
@@ -149,18 +151,21 @@ TEST_F(StartupTest, WindowCreationRendersNothingAndLeavesEveryCellBlank) {
     WriteBlank();
     for (char c : std::string("TRANSLOBYDEIG"))
         WriteLetter(c);
-    CreateWindow();
+    // Created, not yet shown: showing is when the stored settings would come back.
+    Application->CreateForm(frmGlyphora);
     EXPECT_TRUE(errors.empty());
     for (QRgb centre : CellCentres())
         EXPECT_EQ(centre, Rgb(kBlankColour));
 }
 
 TEST_F(StartupTest, NoPictureFolderGivesOneErrorAndFortyEmptyCells) {
-    CreateWindow();
+    Application->CreateForm(frmGlyphora);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Cannot open file " + dir.folder() + "img/blank.bmp.");
     for (int k = 1; k <= 40; ++k)
         EXPECT_EQ(frmGlyphora->imgCells[k]->Picture()->Bitmap(), nullptr) << "cell " << k;
+    // The window opens all the same; rendering the text adds error boxes of its own.
+    frmGlyphora->Show();
     EXPECT_TRUE(frmGlyphora->Showing());
     frmGlyphora->sbTranslation->SetColor(kBackground);
     for (QRgb centre : CellCentres())
@@ -169,7 +174,7 @@ TEST_F(StartupTest, NoPictureFolderGivesOneErrorAndFortyEmptyCells) {
 
 TEST_F(StartupTest, ABrokenBlankPictureIsReportedAtCellOne) {
     dir.write("img/blank.bmp", std::string("plain text, longer than a file header"));
-    CreateWindow();
+    Application->CreateForm(frmGlyphora);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Bitmap image is not valid.");
 }
