@@ -106,6 +106,18 @@ struct Region {
     int cell;
 };
 
+void PrintTo(const Region& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
+
+std::string RegionName(const ::testing::TestParamInfo<Region>& info) {
+    const Region& r = info.param;
+    if (r.cell)
+        return "Cell" + std::to_string(r.cell);
+    return "Area_x" + std::to_string(r.left) + "to" + std::to_string(r.right) + "_y" +
+           std::to_string(r.top) + "to" + std::to_string(r.bottom);
+}
+
 constexpr int kColumnX[10] = {4, 65, 126, 187, 247, 307, 367, 428, 488, 548};
 constexpr int kRowY[4] = {5, 63, 123, 181};
 
@@ -161,7 +173,8 @@ TEST_P(DoubleClickRoutingTest, OutsideEveryCellOpensTheColourDialogAndInsideOneS
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AreaAndCells, DoubleClickRoutingTest, ::testing::ValuesIn(Regions()));
+INSTANTIATE_TEST_SUITE_P(AreaAndCells, DoubleClickRoutingTest, ::testing::ValuesIn(Regions()),
+                         RegionName);
 
 TEST_F(BackgroundTest, TheMenuItemOpensTheColourDialogToo) {
     answers = {clRed};

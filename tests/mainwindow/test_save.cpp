@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sys/mount.h>
 
@@ -411,6 +412,18 @@ struct TypedName {
     const char* saved;
 };
 
+void PrintTo(const TypedName& n, std::ostream* os) {
+    *os << '"' << n.typed << "\" -> \"" << n.saved << '"';
+}
+
+std::string TypedNameName(const ::testing::TestParamInfo<TypedName>& info) {
+    std::string name = info.param.typed;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 class ExtensionTest : public RealSaveDialogTest, public ::testing::WithParamInterface<TypedName> {};
 
 TEST_P(ExtensionTest, BmpIsAddedOnlyToANameWithoutAnExtension) {
@@ -434,7 +447,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
                                            TypedName{"shot.BMP", "shot.BMP"},
                                            TypedName{"photo.png", "photo.png"},
                                            TypedName{"two.dots.txt", "two.dots.txt"},
-                                           TypedName{"with blank", "with blank.bmp"}));
+                                           TypedName{"with blank", "with blank.bmp"}),
+                         TypedNameName);
 
 TEST_F(RealSaveDialogTest, AnExistingFileIsReplacedOnlyOnceTheUserConfirms) {
     const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
