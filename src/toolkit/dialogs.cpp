@@ -95,6 +95,7 @@ bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
         return false;
     QFileDialog box(DialogParent(), QString::fromStdString(dialog.Title),
                     QString::fromStdString(dialog.InitialDir));
+    // A desktop's own dialog would keep a memory of recent files of its own, out of reach.
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
