@@ -1,0 +1,150 @@
+// The store at close, whole: the form-storage component of the real main window writing its
+// twelve values (the settings key opened, the section created with the first value, each value a
+// durable write of the registry file). Three cases: a close with the registry file gone, so that
+// the settings key, the section and every value are new (one write more than a first close); a
+// close after the window was moved and the text changed, which changes three values; and a close
+// after a run in which nothing changed, which only reads.
+//
+// The registry file lies in a folder made in the current folder, so run it from a folder on the
+// disk whose speed matters (the build folder will do):
+//   cd build && ./bench/glyphora_bench_form_storage
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "graphics/bitmap.h"
+#include "graphics/bmp_writer.h"
+#include "mainwindow/uGlyphora.h"
+#include "settings/form_storage.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace glyphora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::current_path() / "glyphora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        // A picture folder with the blank picture alone: the window renders without an error.
+        graphics::Bitmap blank;
+        blank.width = blank.height = 5;
+        blank.pixels.assign(25, graphics::rgb(192, 192, 192));
+        fs::create_directories(path_ / "img");
+        const auto bytes = graphics::encodeBmp(blank, 24);
+        std::ofstream(path_ / "img" / "blank.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ::setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+    }
+    ~BenchFolder() { fs::remove_all(path_); }
+    std::string exeFolder() const { return path_.string() + "/"; }
+    fs::path registryFile() const { return path_ / "config" / "glyphora" / "registry.reg"; }
+
+private:
+    fs::path path_;
+};
+
+// What the error boxes would have shown; a store that reports a failure measures nothing.
+std::string reported;
+
+// The main window, shown (so restored) over a fresh registry file.
+class ShownWindow {
+public:
+    ShownWindow() {
+        reported.clear();
+        Application->SetExeFolder(folder_.exeFolder());
+        Application->SetErrorBox(
+            [](const std::string&, const std::string& message) { reported += message + "\n"; });
+        Application->CreateForm(frmGlyphora);
+        frmGlyphora->Show();
+        QApplication::processEvents();
+    }
+    ~ShownWindow() {
+        // Taken out of the way first, so that the destruction stores nothing more.
+        frmGlyphora->FormStorage1->Active = false;
+        frmGlyphora->Free();
+        frmGlyphora = nullptr;
+        Application->SetErrorBox({});
+        Application->SetExeFolder({});
+    }
+    const BenchFolder& folder() const { return folder_; }
+
+private:
+    BenchFolder folder_;
+};
+
+// False, with the benchmark ended, when the store or anything before it reported an error.
+bool Store(benchmark::State& state) {
+    frmGlyphora->FormStorage1->SaveFormPlacement();
+    if (reported.empty())
+        return true;
+    state.SkipWithError(("error box: " + reported).c_str());
+    return false;
+}
+
+void BM_StoreAtFirstClose(benchmark::State& state) {
+    ShownWindow window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(window.folder().registryFile());
+        state.ResumeTiming();
+        if (!Store(state))
+            break;
+    }
+}
+BENCHMARK(BM_StoreAtFirstClose)->Unit(benchmark::kMillisecond);
+
+void BM_StoreAfterMovingAndTyping(benchmark::State& state) {
+    ShownWindow window;
+    if (!Store(state))
+        return;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        frmGlyphora->Widget()->move(100 + round % 2, 100);
+        frmGlyphora->txtText->SetText(round % 2 ? "ODD" : "EVEN");
+        state.ResumeTiming();
+        if (!Store(state))
+            break;
+    }
+}
+BENCHMARK(BM_StoreAfterMovingAndTyping)->Unit(benchmark::kMillisecond);
+
+void BM_StoreWithNothingChanged(benchmark::State& state) {
+    ShownWindow window;
+    if (!Store(state))
+        return;
+    for (auto _ : state)
+        if (!Store(state))
+            break;
+}
+BENCHMARK(BM_StoreWithNothingChanged)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace glyphora
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    glyphora::TApplication application;
+    application.SetTitle("Glyphora");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
