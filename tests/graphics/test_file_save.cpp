@@ -1,6 +1,7 @@
 #include "graphics/file_save.h"
 
 #include "core/errors.h"
+#include "support/privileges.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,18 @@ TEST(FileSave, RefusesWhatCannotBeCreatedOrReplaced) {
 }
 
 TEST(FileSave, RefusesAFolderItCannotWriteTo) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes to any folder";
     ScratchDir dir;
+    // Others may look into the scratch folder, but not write to the folder inside it.
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     fs::create_directory(dir.path() / "locked");
-    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
     const std::string path = (dir.path() / "locked" / "out.bmp").string();
+    test::AsOrdinaryUser user;
+    if (!user.ok())
+        GTEST_SKIP() << "cannot take an ordinary user's rights";
     EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
               "Cannot create file " + path);
 }
