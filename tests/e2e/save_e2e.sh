@@ -6,57 +6,15 @@
 #   save_e2e.sh PROGRAM
 set -euo pipefail
 
-PROGRAM=$1
-WORK=$(mktemp -d)
-XVFB_PID=
-WM_PID=
-APP_PID=
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# A display number that no other X server holds.
-for n in $(seq 90 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        DISPLAY_NUMBER=$n
-        break
-    fi
-done
-[ -n "${DISPLAY_NUMBER:-}" ] || fail "no free display"
-export DISPLAY=":$DISPLAY_NUMBER"
-
-# A display 24 bits deep: the program saves at 32 bits per pixel on it.
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-sleep 0.5
+start_display
 
 # The user's folders, and the temporary folder, are the test's own: what is left in them when
 # the program has ended is what a run leaves behind.
-mkdir -p "$WORK/home/.config" "$WORK/tmp" "$WORK/out"
-HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" TMPDIR="$WORK/tmp" \
-    "$PROGRAM" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-
-WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphora$' | head -n 1) ||
-    fail "the window did not appear"
+mkdir -p "$WORK/tmp" "$WORK/out"
+start_program TMPDIR="$WORK/tmp"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 
 # Waits for a window of that title and prints its id. A search can fail while a window goes
@@ -110,10 +68,6 @@ check_saved() {
     [ "$differ" = 0 ] || fail "$file is not the window's picture area: $differ pixels differ"
 }
 
-pixel() {
-    convert "$1" -format "%[pixel:p{$2,$3}]" info:
-}
-
 # Let the window paint the default text's pictures, then keep what it shows.
 sleep 1
 import -window "$WID" "$WORK/window1.png"
@@ -163,19 +117,7 @@ done
 check_saved "$WORK/out/translation.bmp" "$WORK/window2.png"
 [ "$(ls "$WORK/out")" = "translation.bmp" ] || fail "the out folder holds $(ls "$WORK/out")"
 
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after Alt+F4"
-set +e
-wait "$APP_PID"
-status=$?
-set -e
-APP_PID=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+close_program
 
 # Qt's dialogs remember folders, views and custom colours in a settings file of Qt's; none may
 # be left in the user's folders, nor the private folder they were sent to.

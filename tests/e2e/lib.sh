@@ -1,0 +1,116 @@
+# shellcheck shell=bash
+# What the end-to-end scripts share, sourced by each after `set -euo pipefail`: a scratch
+# folder, an X server of their own with a window manager, the program started in it and closed
+# as a user closes it, and looks at its window on screenshots. The script's first argument is
+# the program.
+
+PROGRAM=${1:?usage: $0 PROGRAM}
+WORK=$(mktemp -d)
+XVFB_PID=
+WM_PID=
+APP_PID=
+WID=
+
+e2e_cleanup() {
+    local pid
+    for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb on a display that no other X server holds, 24 bits deep (the program saves at 32 bits per
+# pixel on it), and openbox on it: the window manager gives the window its frame and turns
+# Alt+F4 into a request to close.
+start_display() {
+    local n free=
+    for n in $(seq 90 250); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            free=$n
+            break
+        fi
+    done
+    [ -n "$free" ] || fail "no free display"
+    export DISPLAY=":$free"
+
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+}
+
+# Starts the program with the test's own home and settings folders, and anything more the
+# environment should hold given as NAME=value, then waits for its window: its id is WID. The
+# folders outlive the program, so a second start finds what the first one stored.
+start_program() {
+    mkdir -p "$WORK/home/.config"
+    env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$@" "$PROGRAM" \
+        >>"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphora$' | head -n 1) ||
+        fail "the window did not appear"
+}
+
+# Closes the window with Alt+F4 and checks that the program ended with exit code 0.
+close_program() {
+    local status
+    xdotool windowactivate --sync "$WID" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        fail "the program did not end after Alt+F4"
+    fi
+    set +e
+    wait "$APP_PID"
+    status=$?
+    set -e
+    APP_PID=
+    [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
+
+# The window's client area as $WORK/shot.png.
+shot() {
+    import -window "$WID" "$WORK/shot.png"
+}
+
+# The colour of pixel (x, y) of a picture file.
+pixel() {
+    convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# Cell k's top-left corner in the window's client area: the picture area's 2-pixel border,
+# then the cell's place in the area's inner coordinates.
+cell_xy() {
+    local k=$1
+    local xs=(4 65 126 187 247 307 367 428 488 548)
+    local ys=(5 63 123 181)
+    echo "$((xs[(k - 1) % 10] + 2)) $((ys[(k - 1) / 10] + 2))"
+}
+
+# The share of cell k's 55 x 55 pixels in the last shot that are not the colour BACKGROUND.
+ink() {
+    local x y
+    read -r x y < <(cell_xy "$1")
+    convert "$WORK/shot.png" -crop "55x55+$x+$y" +repage -fill black +opaque "$BACKGROUND" \
+        -fill white -opaque "$BACKGROUND" -negate -format '%[fx:mean]' info:
+}
+
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
