@@ -1,5 +1,7 @@
 #include "graphics/bmp_writer.h"
 
+#include "graphics/byte_writer.h"
+
 #include <stdexcept>
 
 namespace glyphora::graphics {
@@ -8,24 +10,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kCompressionRgb = 0;
-
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-    void u8(std::uint8_t v) { out_.push_back(v); }
-    void u16(std::uint16_t v) {
-        u8(std::uint8_t(v));
-        u8(std::uint8_t(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        u16(std::uint16_t(v));
-        u16(std::uint16_t(v >> 16));
-    }
-    void i32(std::int32_t v) { u32(std::uint32_t(v)); }
-
-private:
-    std::vector<std::uint8_t>& out_;
-};
 
 } // namespace
 
@@ -100,7 +84,7 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel) {
                 break;
             }
         }
-        out.insert(out.end(), padding, 0);
+        w.zeros(padding);
     }
     return out;
 }

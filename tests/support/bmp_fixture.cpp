@@ -1,5 +1,7 @@
 #include "support/bmp_fixture.h"
 
+#include "graphics/byte_writer.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -8,31 +10,13 @@ namespace glyphora::test {
 namespace {
 
 using graphics::Bitmap;
+using graphics::ByteWriter;
 using graphics::kRgbMask;
 using graphics::Pixel;
 
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kColourSpaceSrgb = 0x73524742; // 'sRGB'
-
-class Out {
-public:
-    explicit Out(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void u8(std::uint8_t v) { bytes_.push_back(v); }
-    void u16(std::uint16_t v) {
-        u8(std::uint8_t(v));
-        u8(std::uint8_t(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        u16(std::uint16_t(v));
-        u16(std::uint16_t(v >> 16));
-    }
-    void i32(std::int32_t v) { u32(std::uint32_t(v)); }
-    void zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
 
 BmpMasks defaultMasks(int bitsPerPixel) {
     if (bitsPerPixel == 16)
@@ -111,7 +95,7 @@ void BmpFile::fitSizes() {
 
 std::vector<std::uint8_t> BmpFile::bytes() const {
     std::vector<std::uint8_t> bytes;
-    Out out(bytes);
+    ByteWriter out(bytes);
     out.u16(signature);
     out.u32(fileSize);
     out.u16(reserved1);
@@ -119,7 +103,7 @@ std::vector<std::uint8_t> BmpFile::bytes() const {
     out.u32(pixelOffset);
 
     std::vector<std::uint8_t> header;
-    Out h(header);
+    ByteWriter h(header);
     h.u32(headerSize);
     if (headerSize == kCoreHeaderSize) {
         h.u16(std::uint16_t(width));
