@@ -1,6 +1,7 @@
 #include "settings/form_storage.h"
 
 #include "core/errors.h"
+#include "core/text.h"
 #include "toolkit/stdctrls.h"
 
 #include <cstdio>
@@ -29,15 +30,6 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
 
-    auto hexDigit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     auto isX = [](char c) { return c == 'x' || c == 'X'; };
 
     int base = 10;

@@ -1,5 +1,7 @@
 #include "settings/registry_text.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
@@ -88,16 +90,6 @@ void appendUtf8(std::string& out, char32_t cp) {
 void appendUnit(std::vector<std::uint8_t>& out, std::uint32_t unit) {
     out.push_back(std::uint8_t(unit & 0xFF));
     out.push_back(std::uint8_t(unit >> 8));
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // 1 to maxDigits hex digits, the whole of `digits`.
