@@ -1,5 +1,5 @@
-// The form-storage tests run headless, under Qt's offscreen platform, with one application
-// object for the whole run.
+// The main of the test programs that drive Qt widgets: they run headless, under Qt's offscreen
+// platform, with one application object for the whole run.
 #include "toolkit/forms.h"
 
 #include <QApplication>
