@@ -2,6 +2,7 @@
 // readable file fails as a file that cannot be opened, with the path in the message.
 #include "core/errors.h"
 #include "graphics/bmp_reader.h"
+#include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -18,17 +19,9 @@ namespace {
 
 using test::BmpForm;
 using test::makePicture;
+using test::refusal;
 using test::ScratchDir;
 using test::writeBmp;
-
-template <class Fn> std::string refusal(Fn fn) {
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return "accepted";
-}
 
 const Bitmap kPicture = makePicture(13, 7, [](int x, int y) {
     return rgb(std::uint8_t(x * 19), std::uint8_t(y * 36), std::uint8_t(x ^ y));

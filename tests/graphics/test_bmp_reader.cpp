@@ -2,11 +2,11 @@
 // (odd widths exercise the row padding), and round trips through the program's own writer.
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
+#include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <tuple>
 
@@ -17,6 +17,7 @@ using test::BmpCompression;
 using test::BmpFile;
 using test::BmpForm;
 using test::BmpMasks;
+using test::channelDistance;
 using test::makeBmpFile;
 using test::makePicture;
 using test::writeBmp;
@@ -41,16 +42,7 @@ Bitmap formPicture(int width, int height, int colours) {
     });
 }
 
-// Largest difference on any channel, and whether every pixel is opaque.
-int channelDistance(const Bitmap& a, const Bitmap& b) {
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        for (int shift : {0, 8, 16})
-            worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) -
-                                             int((b.pixels[i] >> shift) & 0xFF)));
-    return worst;
-}
-
+// Whether every pixel is opaque.
 bool allOpaque(const Bitmap& b) {
     for (Pixel p : b.pixels)
         if ((p & kOpaque) != kOpaque)

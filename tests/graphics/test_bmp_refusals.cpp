@@ -1,7 +1,7 @@
 // Files the reader refuses, each with its exact message: headers that are not a bitmap's, data
 // that ends early, and sizes too large to hold.
-#include "core/errors.h"
 #include "graphics/bmp_reader.h"
+#include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,28 +15,15 @@ namespace {
 using test::BmpCompression;
 using test::BmpFile;
 using test::BmpForm;
+using test::kInvalid;
+using test::kNoMemory;
+using test::kReadError;
 using test::makeBmpFile;
 using test::makePicture;
 
-const std::string kInvalid = "Bitmap image is not valid";
-const std::string kReadError = "Stream read error";
-const std::string kNoMemory =
-    "Win32 Error.  Code: 8.\nNot enough memory resources are available to process this command.";
-
-// The message of what decode threw, checking that it is one of the program's own exceptions of
-// the kind that goes with the message.
+// What decoding the bytes was refused with.
 std::string refusal(const std::vector<std::uint8_t>& bytes) {
-    try {
-        decodeBmp(bytes);
-    } catch (const EInvalidGraphic& e) {
-        return e.message();
-    } catch (const EReadError& e) {
-        return e.message();
-    } catch (const EOSError& e) {
-        EXPECT_EQ(e.code(), 8u);
-        return e.message();
-    }
-    return "accepted";
+    return test::refusal([&] { decodeBmp(bytes); });
 }
 
 // Palette index i is colour i, for tests that write their own indices.

@@ -1,8 +1,8 @@
 // Decoding straight to a cell's size gives the same picture as decoding whole and stretching,
 // and validates the file as fully as decodeBmp does.
-#include "core/errors.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/scale.h"
+#include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +16,12 @@ namespace {
 using test::BmpCompression;
 using test::BmpFile;
 using test::BmpForm;
+using test::kInvalid;
+using test::kReadError;
 using test::makeBmpFile;
 using test::makePicture;
+using test::refusal;
 using test::writeBmp;
-
-const std::string kInvalid = "Bitmap image is not valid";
-const std::string kReadError = "Stream read error";
-
-template <class Fn> std::string refusal(Fn fn) {
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return "accepted";
-}
 
 // Every pixel differs from its neighbours, so a wrong row or column shows; colours are limited
 // to what the depth can index.

@@ -1,15 +1,14 @@
 // The shared BMP corpus: every file of g/ decodes, every file of b/ is refused with one of the
 // reader's messages, and files that depict the same image in different forms decode alike.
 // Skipped when the corpus is not beside the clone.
-#include "core/errors.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/scale.h"
+#include "support/bmp_checks.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,14 +16,15 @@
 namespace glyphora::graphics {
 namespace {
 
+using test::channelDistance;
+using test::kInvalid;
+using test::kNoMemory;
+using test::kReadError;
+using test::refusal;
+
 namespace fs = std::filesystem;
 
 const fs::path kSuite = GLYPHORA_BMPSUITE;
-
-const std::string kInvalid = "Bitmap image is not valid";
-const std::string kReadError = "Stream read error";
-const std::string kNoMemory =
-    "Win32 Error.  Code: 8.\nNot enough memory resources are available to process this command.";
 
 class BmpSuite : public ::testing::Test {
 protected:
@@ -44,29 +44,6 @@ protected:
 
     static Bitmap good(const char* name) { return loadBmpFile((kSuite / "g" / name).string()); }
 };
-
-// The message of what fn threw, or "accepted".
-template <class Fn> std::string refusal(Fn fn) {
-    try {
-        fn();
-    } catch (const EInvalidGraphic& e) {
-        return e.message();
-    } catch (const EReadError& e) {
-        return e.message();
-    } catch (const EOSError& e) {
-        return e.message();
-    }
-    return "accepted";
-}
-
-int channelDistance(const Bitmap& a, const Bitmap& b) {
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        for (int shift : {0, 8, 16})
-            worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) -
-                                             int((b.pixels[i] >> shift) & 0xFF)));
-    return worst;
-}
 
 TEST_F(BmpSuite, EveryGoodFileDecodes) {
     const auto paths = files("g");
