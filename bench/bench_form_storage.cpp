@@ -9,6 +9,7 @@
 // disk whose speed matters (the build folder will do):
 //   cd build && ./bench/glyphora_bench_form_storage
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench_folder.h"
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "mainwindow/uGlyphora.h"
@@ -21,7 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,29 +30,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BenchFolder {
+// The program's folder, with a picture folder that holds the blank picture alone (so that the
+// window renders without an error), and the settings folder beside it.
+class ProgramFolder {
 public:
-    BenchFolder() {
-        std::string pattern = (fs::current_path() / "glyphora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        // A picture folder with the blank picture alone: the window renders without an error.
+    ProgramFolder() {
         graphics::Bitmap blank;
         blank.width = blank.height = 5;
         blank.pixels.assign(25, graphics::rgb(192, 192, 192));
-        fs::create_directories(path_ / "img");
+        fs::create_directories(folder_.path() / "img");
         const auto bytes = graphics::encodeBmp(blank, 24);
-        std::ofstream(path_ / "img" / "blank.bmp", std::ios::binary)
+        std::ofstream(folder_.path() / "img" / "blank.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ::setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
     }
-    ~BenchFolder() { fs::remove_all(path_); }
-    std::string exeFolder() const { return path_.string() + "/"; }
-    fs::path registryFile() const { return path_ / "config" / "glyphora" / "registry.reg"; }
+    std::string exeFolder() const { return folder_.path().string() + "/"; }
+    fs::path registryFile() const {
+        return folder_.path() / "config" / "glyphora" / "registry.reg";
+    }
 
 private:
-    fs::path path_;
+    bench::BenchFolder folder_;
 };
 
 // What the error boxes would have shown; a store that reports a failure measures nothing.
@@ -78,10 +76,10 @@ public:
         Application->SetErrorBox({});
         Application->SetExeFolder({});
     }
-    const BenchFolder& folder() const { return folder_; }
+    const ProgramFolder& folder() const { return folder_; }
 
 private:
-    BenchFolder folder_;
+    ProgramFolder folder_;
 };
 
 // False, with the benchmark ended, when the store or anything before it reported an error.

@@ -3,20 +3,19 @@
 // the reads of a restore. The registry file lies in a folder made in the current folder, so run
 // it from a folder on the disk whose speed matters (the build folder will do):
 //   cd build-registry && ./bench/glyphora_bench_registry
+#include "bench_folder.h"
 #include "settings/registry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <array>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using glyphora::bench::BenchFolder;
 using glyphora::settings::Registry;
 
 constexpr const char* kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
@@ -35,20 +34,10 @@ constexpr std::array<const char*, 12> kNames = {"FormVersion",
                                                 "sbTranslation_Color",
                                                 "txtText_Text"};
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (fs::current_path() / "glyphora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~BenchFolder() { fs::remove_all(path_); }
-    fs::path file() const { return path_ / "glyphora" / "registry.reg"; }
-
-private:
-    fs::path path_;
-};
+// The registry file in its folder, as the program keeps it below the settings folder.
+fs::path registryFile(const BenchFolder& folder) {
+    return folder.path() / "glyphora" / "registry.reg";
+}
 
 void store(Registry& registry, const std::string& variant) {
     for (const char* name : kNames)
@@ -58,7 +47,7 @@ void store(Registry& registry, const std::string& variant) {
 // Every value differs from the stored one, so each of the twelve writes replaces the file.
 void BM_StoreTwelveChangedValues(benchmark::State& state) {
     BenchFolder folder;
-    Registry registry(folder.file());
+    Registry registry(registryFile(folder));
     store(registry, "start ");
     long round = 0;
     for (auto _ : state)
@@ -70,7 +59,7 @@ BENCHMARK(BM_StoreTwelveChangedValues)->Unit(benchmark::kMillisecond);
 // A close after a run in which nothing changed: the writes find their values and write nothing.
 void BM_StoreTwelveUnchangedValues(benchmark::State& state) {
     BenchFolder folder;
-    Registry registry(folder.file());
+    Registry registry(registryFile(folder));
     store(registry, "same ");
     for (auto _ : state)
         store(registry, "same ");
@@ -81,7 +70,7 @@ BENCHMARK(BM_StoreTwelveUnchangedValues)->Unit(benchmark::kMillisecond);
 // The reads of a restore, each parsing the file anew.
 void BM_ReadTwelveValues(benchmark::State& state) {
     BenchFolder folder;
-    Registry registry(folder.file());
+    Registry registry(registryFile(folder));
     store(registry, "start ");
     for (auto _ : state)
         for (const char* name : kNames)
