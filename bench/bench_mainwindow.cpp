@@ -3,8 +3,9 @@
 // and the time from the program's start to its first painted window.
 //
 // Runs on the platform that QT_QPA_PLATFORM or DISPLAY give (under Xvfb: DISPLAY=:N), else
-// offscreen.
+// offscreen. The settings are kept in a temporary folder, removed at the end.
 #include "app/startup.h"
+#include "bench_folder.h"
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "mainwindow/uGlyphora.h"
@@ -242,6 +243,10 @@ int main(int argc, char** argv) {
         return glyphora::RunProbe(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows, and the probes started from here, restore from and store into a settings
+    // folder of the run's own, never the user's.
+    const glyphora::bench::BenchFolder settings(std::filesystem::temp_directory_path());
+    ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
     QApplication qtApplication(argc, argv);
     glyphora::TApplication application;
     application.SetTitle("Glyphora");
