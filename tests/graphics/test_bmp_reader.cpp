@@ -298,7 +298,11 @@ TEST_P(WriterRoundTrip, ReadsBackWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(DepthsAndOddWidths, WriterRoundTrip,
                          ::testing::Combine(::testing::Values(16, 24, 32),
-                                            ::testing::Values(1, 2, 3, 5, 7, 13, 611)));
+                                            ::testing::Values(1, 2, 3, 5, 7, 13, 611)),
+                         [](const auto& info) {
+                             return "Bits" + std::to_string(std::get<0>(info.param)) + "_Width" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace glyphora::graphics

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace glyphora::graphics {
 namespace {
@@ -44,7 +45,8 @@ TEST_P(WriterSizes, DesignedCaptureSize) {
 INSTANTIATE_TEST_SUITE_P(Depths, WriterSizes,
                          ::testing::Values(SizeCase{32, 2444, 598780, 598834},
                                            SizeCase{24, 1836, 449820, 449874},
-                                           SizeCase{16, 1224, 299880, 299934}));
+                                           SizeCase{16, 1224, 299880, 299934}),
+                         [](const auto& info) { return "Bits" + std::to_string(info.param.bits); });
 
 TEST(Writer, StoresRowsBottomUpWithPadding) {
     Bitmap b = solid(3, 2, rgb(0, 0, 0));

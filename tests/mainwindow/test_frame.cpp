@@ -1,6 +1,7 @@
 // The application frame and the toolkit's small rules: the error box text, what the frame does
 // with each kind of exception, scaling, colour values, component names, text box counting.
 #include "core/errors.h"
+#include "support/param_name.h"
 #include "toolkit/color.h"
 #include "toolkit/forms.h"
 #include "toolkit/stdctrls.h"
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextTest,
                                            FullStopCase{"Code 8", "Code 8."},
                                            FullStopCase{"a/", "a/."}, FullStopCase{"a-", "a-"},
                                            FullStopCase{"Stream read error", "Stream read error."},
-                                           FullStopCase{"caf\xC3\xA9", "caf\xC3\xA9."}));
+                                           FullStopCase{"caf\xC3\xA9", "caf\xC3\xA9."}),
+                         [](const auto& info) { return test::textName(info.param.message); });
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -120,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Edges, ScaleValueTest,
                                            ScaleCase{65, 16, 13, 80}, ScaleCase{120, 16, 13, 148},
                                            ScaleCase{13, 3, 2, 20}, ScaleCase{-13, 3, 2, -20},
                                            ScaleCase{-11, 16, 13, -14}, ScaleCase{0, 16, 13, 0},
-                                           ScaleCase{55, 15, 13, 63}));
+                                           ScaleCase{55, 15, 13, 63}),
+                         [](const auto& info) {
+                             const ScaleCase& c = info.param;
+                             return test::numberName(c.value) + "Times" + test::numberName(c.m) +
+                                    "Over" + test::numberName(c.d);
+                         });
 
 TEST(ColorTest, RgbValuesPassThroughAndSystemColoursFollowThePalette) {
     EXPECT_EQ(ColorToRGB(clRed), 0x0000FF);

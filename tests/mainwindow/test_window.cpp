@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <string>
 
 namespace glyphora::test {
 namespace {
@@ -272,7 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{59, 30, 0}, RouteCase{30, 4, 0}, RouteCase{30, 60, 0},
                       RouteCase{64, 30, 0}, RouteCase{65, 30, 2}, RouteCase{602, 235, 40},
                       RouteCase{603, 235, 0}, RouteCase{602, 236, 0}, RouteCase{0, 0, 0},
-                      RouteCase{604, 242, 0}, RouteCase{300, 61, 0}, RouteCase{251, 121, 0}));
+                      RouteCase{604, 242, 0}, RouteCase{300, 61, 0}, RouteCase{251, 121, 0}),
+    [](const auto& info) {
+        const RouteCase& c = info.param;
+        return "x" + std::to_string(c.x) + "_y" + std::to_string(c.y) + "_" +
+               (c.cell ? "Cell" + std::to_string(c.cell) : std::string("Area"));
+    });
 
 TEST_F(MouseTest, ADoubleClickOnTheBorderOrTheTextBoxReachesNoHandler) {
     QWindow* window = frmGlyphora->Widget()->windowHandle();

@@ -1,11 +1,13 @@
 // The form-storage component on a small form of the test's own: the reading rules of stored
 // integers, position words and texts, the resolution of StoredProps, and how the component sits
 // between the form and the form's own handlers.
+#include "support/param_name.h"
 #include "test_form_storage_fixture.h"
 #include "toolkit/extctrls.h"
 #include "toolkit/stdctrls.h"
 
 #include <climits>
+#include <string>
 
 namespace glyphora::test {
 namespace {
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"42 ", std::nullopt}, IntegerCase{"1.5", std::nullopt},
                       IntegerCase{"- 5", std::nullopt}, IntegerCase{"\t5", std::nullopt},
                       IntegerCase{"--5", std::nullopt}, IntegerCase{"0b101", std::nullopt},
-                      IntegerCase{"1e3", std::nullopt}, IntegerCase{"\xEF\xBC\x91", std::nullopt}));
+                      IntegerCase{"1e3", std::nullopt}, IntegerCase{"\xEF\xBC\x91", std::nullopt}),
+    [](const auto& info) { return test::textName(info.param.text); });
 
 struct WordCase {
     const char* text;
@@ -67,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, PositionWordTest,
                                            WordCase{" ,, 7 ,8", 2, "8"}, WordCase{"a,,b", 2, "b"},
                                            WordCase{"1 2", 2, "2"}, WordCase{"1;2", 1, "1;2"},
                                            WordCase{"1\t2", 1, "1\t2"}, WordCase{"", 1, ""},
-                                           WordCase{" , ", 1, ""}, WordCase{"9,", 2, ""}));
+                                           WordCase{" , ", 1, ""}, WordCase{"9,", 2, ""}),
+                         [](const auto& info) {
+                             return test::textName(info.param.text) + "_Word" +
+                                    std::to_string(info.param.n);
+                         });
 
 struct TrimCase {
     const char* text;
@@ -87,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TrimControlsTest,
                                                     "AB"},
                                            TrimCase{"A  B", "A  B"}, TrimCase{"    ", ""},
                                            TrimCase{"", ""}, TrimCase{"\x7F", "\x7F"},
-                                           TrimCase{" \xC3\xA9 ", "\xC3\xA9"}));
+                                           TrimCase{" \xC3\xA9 ", "\xC3\xA9"}),
+                         [](const auto& info) { return test::textName(info.param.text); });
 
 TEST(TrimControls, DropsNullsAtTheEnds) {
     EXPECT_EQ(TrimControls(std::string_view("\0A\0", 3)), "A");
