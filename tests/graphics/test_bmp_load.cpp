@@ -4,6 +4,7 @@
 #include "graphics/bmp_reader.h"
 #include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
+#include "support/privileges.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +80,13 @@ TEST(LoadBmpFile, PathsThatHoldNoFileCannotBeOpened) {
 }
 
 TEST(LoadBmpFile, UnreadableFileCannotBeOpened) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads any file";
     ScratchDir dir;
+    dir.letOthersIn();
     const std::string path = dir.write("E.bmp", writeBmp(kPicture, BmpForm(24))).string();
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    test::AsOrdinaryUser user;
+    if (!user.ok())
+        GTEST_SKIP() << "cannot take an ordinary user's rights";
     EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Cannot open file " + path);
 }
 

@@ -1,6 +1,8 @@
 // Rendering the text into the cells, and the text box's rules for what the user enters.
 #include "window_fixture.h"
 
+#include "support/privileges.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -110,10 +112,12 @@ TEST_F(RenderTest, ShortLetterPictureIsAStreamReadError) {
 }
 
 TEST_F(RenderTest, LetterPictureThatCannotBeOpenedIsReportedWithItsPath) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens any file";
+    dir.letOthersIn();
     WriteLetter('C');
     std::filesystem::permissions(ImgFolder() + "C.bmp", std::filesystem::perms::none);
+    test::AsOrdinaryUser user;
+    if (!user.ok())
+        GTEST_SKIP() << "cannot take an ordinary user's rights";
     SetText("C");
     EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file " + ImgFolder() + "C.bmp."});
 }

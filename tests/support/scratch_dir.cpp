@@ -25,6 +25,14 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+void ScratchDir::letOthersIn() const {
+    std::filesystem::permissions(
+        path_,
+        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+            std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+}
+
 std::filesystem::path ScratchDir::write(const std::string& name,
                                         const std::vector<std::uint8_t>& bytes) const {
     const std::filesystem::path p = path_ / name;

@@ -19,6 +19,10 @@ public:
     // path() as a string with a closing slash, the form folder paths take in the program.
     std::string folder() const { return path_.string() + "/"; }
 
+    // Lets other users look into the folder (not write to it), for checks run with an
+    // ordinary user's rights.
+    void letOthersIn() const;
+
     // Writes bytes to name inside the folder, creating subfolders as needed.
     std::filesystem::path write(const std::string& name,
                                 const std::vector<std::uint8_t>& bytes) const;
