@@ -101,9 +101,7 @@ TEST(FileSave, RefusesWhatCannotBeCreatedOrReplaced) {
 TEST(FileSave, RefusesAFolderItCannotWriteTo) {
     ScratchDir dir;
     // Others may look into the scratch folder, but not write to the folder inside it.
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    dir.letOthersIn();
     fs::create_directory(dir.path() / "locked");
     fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
                                                fs::perms::others_read | fs::perms::others_exec);
