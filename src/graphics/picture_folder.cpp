@@ -1,6 +1,7 @@
 #include "graphics/picture_folder.h"
 
 #include "core/errors.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -75,24 +76,6 @@ std::vector<char32_t> caseVariants(char32_t c) {
 
 bool isUnicodeScalar(char32_t c) {
     return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // A symbolic link counts as what it points to: a link to a file is a file, and a dangling link
