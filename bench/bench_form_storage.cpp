@@ -14,6 +14,7 @@
 #include "graphics/bmp_writer.h"
 #include "mainwindow/uGlyphora.h"
 #include "settings/form_storage.h"
+#include "toolkit/qt/native.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -111,7 +112,7 @@ void BM_StoreAfterMovingAndTyping(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ++round;
-        frmGlyphora->Widget()->move(100 + round % 2, 100);
+        detail::WidgetOf(frmGlyphora)->move(100 + round % 2, 100);
         frmGlyphora->txtText->SetText(round % 2 ? "ODD" : "EVEN");
         state.ResumeTiming();
         if (!Store(state))

@@ -9,6 +9,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "mainwindow/uGlyphora.h"
+#include "toolkit/qt/native.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -82,8 +83,8 @@ void CloseWindow() {
 // One keystroke that edits the text's end (a backspace, then the character back), then the
 // picture area repainted at once.
 void Keystrokes(benchmark::State& state, const QString& last) {
-    QWidget* edit = frmGlyphora->txtText->Widget();
-    QWidget* area = frmGlyphora->sbTranslation->Widget();
+    QWidget* edit = detail::WidgetOf(frmGlyphora->txtText);
+    QWidget* area = detail::WidgetOf(frmGlyphora->sbTranslation);
     // Every keystroke must have rendered, or the figure would mean nothing.
     std::int64_t renders = 0;
     const TNotifyEvent render = frmGlyphora->txtText->OnChange;
@@ -208,7 +209,7 @@ class FirstPaintProbe : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint && frmGlyphora &&
-            watched == frmGlyphora->Widget()) {
+            watched == detail::WidgetOf(frmGlyphora)) {
             seen_ = true;
             QTimer::singleShot(0, [] {
                 std::printf("%lld\n", static_cast<long long>(MonotonicNs()));

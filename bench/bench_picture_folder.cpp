@@ -2,6 +2,7 @@
 // under 1 ms for the 40.
 #include "graphics/bmp_writer.h"
 #include "graphics/picture_folder.h"
+#include "render/translation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace glyphora::graphics;
+using glyphora::render::cellPicturePath;
+using glyphora::render::kCellCount;
 
 std::string utf8(char32_t c) {
     std::string s;

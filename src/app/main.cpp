@@ -1,12 +1,10 @@
 // Glyphora: shows a short text as a row of letter pictures.
 #include "app/startup.h"
 #include "toolkit/forms.h"
-
-#include <QApplication>
+#include "toolkit/qt/platform.h"
 
 int main(int argc, char* argv[]) {
-    // Qt takes its own options from the command line; the program reads none.
-    QApplication qtApplication(argc, argv);
+    glyphora::qt::Platform platform(argc, argv);
     glyphora::TApplication application;
     glyphora::StartGlyphora();
     glyphora::Application->Run();

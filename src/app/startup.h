@@ -3,7 +3,7 @@
 
 namespace glyphora {
 
-// Needs the QApplication. Makes the application object's settings (title, icon, version),
+// Needs the platform started. Makes the application object's settings (title, icon, version),
 // creates the main window (its FormCreate reports through the error box and start-up goes
 // on) and shows it: the stored settings come back and the text is rendered as it is shown.
 void StartGlyphora();

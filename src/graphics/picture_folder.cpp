@@ -156,13 +156,4 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
     return std::nullopt;
 }
 
-std::string cellPicturePath(const std::string& folder, std::u32string_view text, int k) {
-    if (k < 1 || k > kCellCount)
-        throw std::out_of_range("cell number out of range");
-    if (std::size_t(k) <= text.size())
-        if (auto letter = findLetterPicture(folder, text[std::size_t(k) - 1]))
-            return *letter;
-    return folder + std::string(kBlankPictureName);
-}
-
 } // namespace glyphora::graphics

@@ -8,7 +8,6 @@
 
 namespace glyphora::graphics {
 
-inline constexpr int kCellCount = 40;
 inline constexpr std::string_view kBlankPictureName = "blank.bmp";
 inline constexpr std::string_view kPictureSubfolder = "img/";
 
@@ -28,9 +27,5 @@ bool canNameFile(char32_t c);
 // not a folder, named c in UTF-8 followed by ".bmp", matched without regard to letter case.
 // nullopt when there is none.
 std::optional<std::string> findLetterPicture(const std::string& folder, char32_t c);
-
-// The file that cell k (1 to kCellCount) shows for text: the letter picture of character k
-// when there is one, else the blank picture. Looked up afresh on every call.
-std::string cellPicturePath(const std::string& folder, std::u32string_view text, int k);
 
 } // namespace glyphora::graphics

@@ -1,40 +1,13 @@
 #include "mainwindow/uGlyphora.h"
 
+#include "core/text.h"
 #include "graphics/picture_folder.h"
+#include "render/translation.h"
 #include "settings/form_storage.h"
-
-#include <QString>
 
 namespace glyphora {
 
 TfrmGlyphora* frmGlyphora = nullptr;
-
-namespace {
-
-// Left edges of the ten columns and top edges of the four rows, in the picture area's inner
-// coordinates. The uneven steps are the window's own and are kept exactly.
-constexpr int kColumnX[10] = {4, 65, 126, 187, 247, 307, 367, 428, 488, 548};
-constexpr int kRowY[4] = {5, 63, 123, 181};
-constexpr int kCellSize = 55;
-
-constexpr TImage* TfrmGlyphora::*kCells[TCellTable::kCount] = {
-    &TfrmGlyphora::img1,  &TfrmGlyphora::img2,  &TfrmGlyphora::img3,  &TfrmGlyphora::img4,
-    &TfrmGlyphora::img5,  &TfrmGlyphora::img6,  &TfrmGlyphora::img7,  &TfrmGlyphora::img8,
-    &TfrmGlyphora::img9,  &TfrmGlyphora::img10, &TfrmGlyphora::img11, &TfrmGlyphora::img12,
-    &TfrmGlyphora::img13, &TfrmGlyphora::img14, &TfrmGlyphora::img15, &TfrmGlyphora::img16,
-    &TfrmGlyphora::img17, &TfrmGlyphora::img18, &TfrmGlyphora::img19, &TfrmGlyphora::img20,
-    &TfrmGlyphora::img21, &TfrmGlyphora::img22, &TfrmGlyphora::img23, &TfrmGlyphora::img24,
-    &TfrmGlyphora::img25, &TfrmGlyphora::img26, &TfrmGlyphora::img27, &TfrmGlyphora::img28,
-    &TfrmGlyphora::img29, &TfrmGlyphora::img30, &TfrmGlyphora::img31, &TfrmGlyphora::img32,
-    &TfrmGlyphora::img33, &TfrmGlyphora::img34, &TfrmGlyphora::img35, &TfrmGlyphora::img36,
-    &TfrmGlyphora::img37, &TfrmGlyphora::img38, &TfrmGlyphora::img39, &TfrmGlyphora::img40,
-};
-
-std::string PictureFolder() {
-    return Application->ExeFolder() + std::string(graphics::kPictureSubfolder);
-}
-
-} // namespace
 
 TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SetName("frmGlyphora");
@@ -57,30 +30,55 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     sbTranslation->SetColor(clWindow);
     sbTranslation->SetTabStop(false);
 
-    auto makeCell = [this](int k) {
-        auto* cell = new TImage(this);
-        cell->SetName("img" + std::to_string(k));
-        cell->SetParent(sbTranslation);
-        cell->SetBounds(kColumnX[(k - 1) % 10], kRowY[(k - 1) / 10], kCellSize, kCellSize);
-        cell->SetStretch(true);
-        cell->SetCenter(true);
-        cell->SetTransparent(true);
-        cell->SetIncrementalDisplay(true);
-        this->*kCells[k - 1] = cell;
-    };
-    for (int k = 1; k <= 10; ++k)
-        makeCell(k);
+    img1 = MakeCell(1);
+    img2 = MakeCell(2);
+    img3 = MakeCell(3);
+    img4 = MakeCell(4);
+    img5 = MakeCell(5);
+    img6 = MakeCell(6);
+    img7 = MakeCell(7);
+    img8 = MakeCell(8);
+    img9 = MakeCell(9);
+    img10 = MakeCell(10);
 
     txtText = new TEdit(this);
     txtText->SetName("txtText");
     txtText->SetParent(this);
     txtText->SetBounds(0, 251, 609, 21);
     txtText->SetCharCase(ecUpperCase);
-    txtText->SetMaxLength(40);
+    txtText->SetMaxLength(render::kCellCount);
     txtText->SetText(kDefaultText);
 
-    for (int k = 11; k <= TCellTable::kCount; ++k)
-        makeCell(k);
+    img11 = MakeCell(11);
+    img12 = MakeCell(12);
+    img13 = MakeCell(13);
+    img14 = MakeCell(14);
+    img15 = MakeCell(15);
+    img16 = MakeCell(16);
+    img17 = MakeCell(17);
+    img18 = MakeCell(18);
+    img19 = MakeCell(19);
+    img20 = MakeCell(20);
+    img21 = MakeCell(21);
+    img22 = MakeCell(22);
+    img23 = MakeCell(23);
+    img24 = MakeCell(24);
+    img25 = MakeCell(25);
+    img26 = MakeCell(26);
+    img27 = MakeCell(27);
+    img28 = MakeCell(28);
+    img29 = MakeCell(29);
+    img30 = MakeCell(30);
+    img31 = MakeCell(31);
+    img32 = MakeCell(32);
+    img33 = MakeCell(33);
+    img34 = MakeCell(34);
+    img35 = MakeCell(35);
+    img36 = MakeCell(36);
+    img37 = MakeCell(37);
+    img38 = MakeCell(38);
+    img39 = MakeCell(39);
+    img40 = MakeCell(40);
 
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->SetName("ColorDialog1");
@@ -116,42 +114,95 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     ChangeBGColor1->SetCaption("&Change BG Color");
     PopupMenu1->Add(ChangeBGColor1);
 
-    // References between components and the event wiring are resolved once every component
-    // exists. The text box has its text already, so attaching its handler renders nothing.
     SetActiveControl(txtText);
+    WireEvents();
+}
+
+TImage* TfrmGlyphora::MakeCell(int k) {
+    auto* cell = new TImage(this);
+    cell->SetName("img" + std::to_string(k));
+    cell->SetParent(sbTranslation);
+    cell->SetBounds(render::cellLeft(k), render::cellTop(k), render::kCellSize, render::kCellSize);
+    cell->SetStretch(true);
+    cell->SetCenter(true);
+    cell->SetTransparent(true);
+    cell->SetIncrementalDisplay(true);
+    return cell;
+}
+
+// Resolved once every component exists. The text box has its text already, so attaching its
+// handler renders nothing.
+void TfrmGlyphora::WireEvents() {
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    txtText->OnChange = [this](TObject* Sender) { txtTextChange(Sender); };
     sbTranslation->SetPopupMenu(PopupMenu1);
     sbTranslation->OnDblClick = [this](TObject* Sender) { sbTranslationDblClick(Sender); };
-    for (TImage* TfrmGlyphora::*cell : kCells) {
-        (this->*cell)->SetPopupMenu(PopupMenu1);
-        (this->*cell)->OnDblClick = [this](TObject* Sender) { img1DblClick(Sender); };
+    for (int i = 0; i < sbTranslation->ControlCount(); ++i) {
+        TControl* cell = sbTranslation->Controls(i);
+        cell->SetPopupMenu(PopupMenu1);
+        cell->OnDblClick = [this](TObject* Sender) { img1DblClick(Sender); };
     }
-    txtText->OnChange = [this](TObject* Sender) { txtTextChange(Sender); };
     SaveTranslation1->OnClick = [this](TObject* Sender) { img1DblClick(Sender); };
     ChangeBGColor1->OnClick = [this](TObject* Sender) { sbTranslationDblClick(Sender); };
-    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     FormStorage1->OnRestorePlacement = [this](TObject* Sender) {
         FormStorage1RestorePlacement(Sender);
     };
 }
 
+// ---- handlers ----
+
 void TfrmGlyphora::FormCreate(TObject*) {
+    LoadBlankPictures();
+}
+
+void TfrmGlyphora::txtTextChange(TObject*) {
+    RenderText();
+}
+
+void TfrmGlyphora::img1DblClick(TObject*) {
+    SaveTranslation();
+}
+
+void TfrmGlyphora::sbTranslationDblClick(TObject*) {
+    ChooseBackground();
+}
+
+void TfrmGlyphora::FormStorage1RestorePlacement(TObject*) {
+    RestoreText();
+}
+
+// ---- operations ----
+
+std::string TfrmGlyphora::PictureFolder() const {
+    return Application->ExeFolder() + std::string(graphics::kPictureSubfolder);
+}
+
+void TfrmGlyphora::LoadBlankPictures() {
     const std::string blank = PictureFolder() + std::string(graphics::kBlankPictureName);
     txtText->SetAlign(alClient);
     for (int k = 1; k <= TCellTable::kCount; ++k)
-        imgCells[k] = this->*kCells[k - 1];
+        imgCells[k] = static_cast<TImage*>(FindComponent("img" + std::to_string(k)));
     for (int k = 1; k <= TCellTable::kCount; ++k) {
         imgCells[k]->Picture()->LoadFromFile(blank);
         imgCells[k]->SetTransparent(true);
     }
 }
 
-void TfrmGlyphora::txtTextChange(TObject*) {
+// cellPicturePath gives the blank picture past the end of the text, so an empty text loads it
+// into every cell.
+void TfrmGlyphora::RenderText() {
     const std::string folder = PictureFolder();
-    const std::u32string text = QString::fromStdString(txtText->Text()).toStdU32String();
-    // cellPicturePath gives the blank picture past the end of the text, so an empty text
-    // loads it into every cell.
+    const std::u32string text = decodeUtf8(txtText->Text());
     for (int k = 1; k <= TCellTable::kCount; ++k)
-        imgCells[k]->Picture()->LoadFromFile(graphics::cellPicturePath(folder, text, k));
+        imgCells[k]->Picture()->LoadFromFile(render::cellPicturePath(folder, text, k));
+}
+
+// An empty text gets the default one, and the text is rendered in any case, since setting a
+// text equal to the box's own renders nothing.
+void TfrmGlyphora::RestoreText() {
+    if (txtText->Text().empty())
+        txtText->SetText(kDefaultText);
+    txtTextChange(this);
 }
 
 } // namespace glyphora

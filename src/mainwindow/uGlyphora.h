@@ -1,6 +1,7 @@
 // The unit uGlyphora: the main window, its components and its handlers.
 #pragma once
 
+#include "render/layout.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/extctrls.h"
 #include "toolkit/forms.h"
@@ -8,15 +9,16 @@
 #include "toolkit/stdctrls.h"
 
 #include <array>
+#include <string>
 
 namespace glyphora {
 
 class TFormStorage;
 
-// The 40 picture cells in reading order, numbered 1 to 40 like the cells themselves.
+// The picture cells in reading order, numbered from 1 like the cells themselves.
 class TCellTable {
 public:
-    static constexpr int kCount = 40;
+    static constexpr int kCount = render::kCellCount;
     TImage*& operator[](int k) { return cells_.at(std::size_t(k - 1)); }
     TImage* operator[](int k) const { return cells_.at(std::size_t(k - 1)); }
 
@@ -89,6 +91,20 @@ public:
 
     // The text the description gives the text box.
     static constexpr const char* kDefaultText = "TRANSLATOR    BY      TALVEN    DESIGN";
+
+private:
+    TImage* MakeCell(int k);
+    // The description's event wiring, all in one place.
+    void WireEvents();
+
+    // What the handlers do.
+    void LoadBlankPictures();
+    void RenderText();
+    void SaveTranslation();
+    void ChooseBackground();
+    void RestoreText();
+
+    std::string PictureFolder() const;
 };
 
 extern TfrmGlyphora* frmGlyphora;

@@ -90,8 +90,8 @@ std::string FormatPoints(int a, int b, int c, int d) {
 
 // The resolution suffix of the position values, for the primary screen as it is now.
 std::string ResolutionSuffix() {
-    const QSize size = ScreenSize();
-    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
+    const TSize size = ScreenSize();
+    return "(" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ")";
 }
 
 int WordAsInteger(std::string_view text, int n, int defaultValue) {
@@ -266,8 +266,8 @@ void TFormPlacement::RestoreActiveControl() {
 
 void TFormPlacement::SetMaximizedPosition() {
     TWindowPlacement placement = form_->WindowPlacement();
-    const QSize border = form_->BorderSize();
-    placement.MaxPosition = {-border.width(), -border.height()};
+    const TSize border = form_->BorderSize();
+    placement.MaxPosition = {-border.Width, -border.Height};
     if (!form_->Showing())
         placement.ShowCmd = swHide;
     form_->SetWindowPlacement(placement);
@@ -295,8 +295,8 @@ void TFormPlacement::WritePlacement() {
     WriteString("ShowCmd", std::to_string(placement.ShowCmd));
     WriteString("PixelsPerInch", std::to_string(ScreenPixelsPerInch()));
     const std::string suffix = ResolutionSuffix();
-    const std::string minMax = FormatPoints(placement.MinPosition.x(), placement.MinPosition.y(),
-                                            placement.MaxPosition.x(), placement.MaxPosition.y());
+    const std::string minMax = FormatPoints(placement.MinPosition.X, placement.MinPosition.Y,
+                                            placement.MaxPosition.X, placement.MaxPosition.Y);
     WriteString("MinMaxPos" + suffix, minMax);
     WriteString("MinMaxPos", minMax);
     const TRect& r = placement.NormalPosition;

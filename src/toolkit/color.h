@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class QColor;
-
 namespace glyphora {
 
 using TColor = std::int32_t;
@@ -79,10 +77,17 @@ constexpr TColor RGBColor(int r, int g, int b) {
 // is.
 TColor ColorToRGB(TColor c);
 
-// The colour c draws with now; only its red, green and blue bytes count.
-QColor ToQColor(TColor c);
-
-// An RGB colour value for a Qt colour.
-TColor FromQColor(const QColor& c);
+// The pixel (0xFFRRGGBB) that c draws with now.
+constexpr std::uint32_t ColorPixel(TColor rgbColor) {
+    const auto c = std::uint32_t(rgbColor);
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline std::uint32_t ColorToPixel(TColor c) {
+    return ColorPixel(ColorToRGB(c));
+}
+// The RGB colour value of a pixel.
+constexpr TColor PixelColor(std::uint32_t pixel) {
+    return RGBColor(int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF));
+}
 
 } // namespace glyphora

@@ -1,20 +1,23 @@
-// Controls: components that stand on the screen. Each control drives one Qt widget of its own;
-// the widget calls back into the control, and every handler it reaches goes through the
-// application frame (Application->Dispatch), so no exception ever unwinds Qt's event loop.
+// Controls: components that stand on the screen. Each control drives one window object of the
+// platform's (its native widget); the widget calls back into the control, and every handler it
+// reaches goes through the application frame (Application->Dispatch), so no exception ever
+// unwinds the platform's event loop.
 #pragma once
 
+#include "graphics/image.h"
 #include "toolkit/classes.h"
 #include "toolkit/color.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "toolkit/types.h"
 
 #include <string>
 #include <vector>
 
-class QPoint;
-
 namespace glyphora {
+
+namespace detail {
+// The platform's window object behind a control, defined by each implementation of the toolkit.
+class NativeWidget;
+} // namespace detail
 
 class TWinControl;
 class TPopupMenu;
@@ -45,6 +48,7 @@ public:
     virtual int Width() const;
     virtual int Height() const;
     virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return TRect::FromBounds(Left(), Top(), Width(), Height()); }
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
@@ -53,6 +57,9 @@ public:
     void SetVisible(bool visible);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+
+    // Has the control painted afresh soon.
+    void Invalidate();
 
     TColor Color() const { return color_; }
     // An equal colour changes nothing; another one is kept and the control repainted.
@@ -63,24 +70,22 @@ public:
 
     TNotifyEvent OnDblClick;
 
-    // The Qt widget that shows the control: where its pixels can be grabbed and its events
-    // sent.
-    QWidget* Widget() const { return widget_; }
+    // The platform's widget that shows the control.
+    detail::NativeWidget* Native() const { return native_; }
 
-    // Called by the control's widget. A right-click: opens PopupMenu at the global position
+    // Called by the control's widget. A right-click: opens PopupMenu at the screen position
     // and returns true, or returns false so that the parent's menu opens instead.
-    bool ContextPopup(const QPoint& globalPos);
+    bool ContextPopup(TPoint screenPos);
     void DblClick();
 
 protected:
-    // The control takes ownership of widget, which has no parent yet.
-    TControl(TComponent* AOwner, QWidget* widget);
+    // The control takes ownership of native, whose widget has no parent yet.
+    TControl(TComponent* AOwner, detail::NativeWidget* native);
     virtual void ColorChanged();
 
 private:
     friend class TWinControl;
-    // Deleted with the control; null once Qt has deleted it with a parent widget.
-    QPointer<QWidget> widget_;
+    detail::NativeWidget* native_;
     TWinControl* parent_ = nullptr;
     TAlign align_ = alNone;
     bool visible_ = true;
@@ -108,24 +113,27 @@ public:
 
     // The widget that holds the child controls; their positions are measured from its
     // top-left corner.
-    virtual QWidget* ClientWidget() const;
-    int ClientWidth() const;
-    int ClientHeight() const;
+    virtual detail::NativeWidget* ClientNative() const { return Native(); }
+    // Where that client area lies in the control's own coordinates, and its size.
+    TRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+
+    // The client area's pixels as the control and its children paint themselves now, opaque;
+    // parts outside the control read as black. Empty when nothing can be read.
+    graphics::Image PaintedPixels() const;
 
     // Lays out the aligned child controls over the client area, in the order top, bottom,
     // left, right, client.
     void Realign();
 
 protected:
-    TWinControl(TComponent* AOwner, QWidget* widget);
+    TWinControl(TComponent* AOwner, detail::NativeWidget* native);
 
 private:
     friend class TControl;
     std::vector<TControl*> controls_;
     bool tabStop_ = false;
 };
-
-// The control that a widget shows, or nullptr for a widget no control stands behind.
-TControl* ControlOfWidget(const QWidget* widget);
 
 } // namespace glyphora

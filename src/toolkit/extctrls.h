@@ -2,10 +2,9 @@
 // control that draws a picture stretched, with its transparent colour left out.
 #pragma once
 
+#include "graphics/image.h"
 #include "toolkit/controls.h"
 #include "toolkit/picture.h"
-
-#include <QImage>
 
 #include <memory>
 
@@ -21,13 +20,14 @@ public:
     // The inner area, inside the border: the child controls' positions are measured from its
     // top-left corner, and it is painted in Color at every paint. The children always lie
     // inside it, so it never scrolls.
-    QWidget* ClientWidget() const override { return viewport_; }
+    detail::NativeWidget* ClientNative() const override { return viewport_; }
+    ~TScrollBox() override;
 
 protected:
     void ColorChanged() override;
 
 private:
-    QWidget* viewport_;
+    detail::NativeWidget* viewport_;
 };
 
 class TImage : public TControl {
@@ -48,10 +48,10 @@ public:
     void SetIncrementalDisplay(bool incremental) { incrementalDisplay_ = incremental; }
 
     // What the control paints at its top-left corner (or centred, when not stretched but
-    // centred): the picture at its drawn size, in ARGB with alpha 0 where the transparent
-    // colour is, or opaque when not transparent. Null when there is nothing to draw.
-    const QImage& DrawnImage() const { return drawn_; }
-    QPoint DrawnOrigin() const;
+    // centred): the picture at its drawn size, with the pixels of the transparent colour
+    // transparent, or all opaque when not transparent. Empty when there is nothing to draw.
+    const graphics::Image& DrawnImage() const { return drawn_; }
+    TPoint DrawnOrigin() const;
 
     // Called by the widget when its size changed.
     void Resized();
@@ -62,7 +62,7 @@ private:
     void RebuildDrawn();
 
     std::unique_ptr<TPicture> picture_;
-    QImage drawn_;
+    graphics::Image drawn_;
     bool stretch_ = false;
     bool center_ = false;
     bool transparent_ = false;

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "toolkit/controls.h"
-
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "toolkit/types.h"
 
 #include <exception>
 #include <functional>
@@ -26,15 +23,6 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // platform numbers them, since they are stored with the placement.
 enum TShowCommand { swHide = 0, swShowNormal = 1, swShowMinimized = 2, swShowMaximized = 3 };
 
-// A rectangle by its edges; Right and Bottom lie just outside it.
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    bool operator==(const TRect&) const = default;
-};
-
 // A window's placement record: its normal rectangle (its frame on the screen when neither
 // minimised nor maximised), how it is shown, and the positions it takes when minimised and
 // maximised. Nothing on this platform moves a window to those two positions; the window keeps
@@ -42,15 +30,15 @@ struct TRect {
 struct TWindowPlacement {
     int Flags = 0;
     int ShowCmd = swShowNormal;
-    QPoint MinPosition{-1, -1};
-    QPoint MaxPosition{-1, -1};
+    TPoint MinPosition{-1, -1};
+    TPoint MaxPosition{-1, -1};
     TRect NormalPosition;
 };
 
 // The screen's logical pixels per inch, rounded to a whole number.
 int ScreenPixelsPerInch();
 // The primary screen's size in pixels.
-QSize ScreenSize();
+TSize ScreenSize();
 
 class TForm : public TWinControl {
 public:
@@ -70,7 +58,7 @@ public:
     void SetTop(int top);
     void SetBounds(int left, int top, int width, int height) override;
     // The frame's rectangle on the screen.
-    QRect FrameRect() const;
+    TRect FrameRect() const;
 
     // The placement record: the show command is swShowMinimized while the window is minimised,
     // swShowMaximized while maximised, else swShowNormal, also while hidden.
@@ -80,7 +68,7 @@ public:
     // swHide moves a hidden window without showing it.
     void SetWindowPlacement(const TWindowPlacement& placement);
     // The thickness of the border, across and down, that the border style gives the window.
-    QSize BorderSize() const;
+    TSize BorderSize() const;
     // The window system has made the window (it has been shown at least once).
     bool HandleAllocated() const;
 
@@ -141,18 +129,24 @@ private:
     int designTextHeight_ = 13;
     TWinControl* activeControl_ = nullptr;
     int placementFlags_ = 0;
-    QPoint minPosition_{-1, -1};
-    QPoint maxPosition_{-1, -1};
+    TPoint minPosition_{-1, -1};
+    TPoint maxPosition_{-1, -1};
 };
 
 class TApplication : public TComponent {
 public:
-    // Needs the QApplication; sets the global Application.
+    // Needs the platform started (see the toolkit implementation's entry); sets the global
+    // Application.
     TApplication();
     ~TApplication() override;
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
+
+    // Tells the window system who the program is (its name for the desktop, its version and its
+    // maker) and gives every window the program's main icon, the resource "MAINICON".
+    void SetProgramInfo(const std::string& desktopName, const std::string& version,
+                        const std::string& company);
 
     // Makes a form owned by the application, stores it in Reference, and finishes its creation
     // (OnCreate runs through the frame). The first form made is the main form.

@@ -2,11 +2,10 @@
 // control, which swaps in a new bitmap only once it has been read whole.
 #pragma once
 
+#include "graphics/bitmap.h"
 #include "toolkit/classes.h"
 #include "toolkit/color.h"
-
-#include <QImage>
-#include <QSize>
+#include "toolkit/types.h"
 
 #include <functional>
 #include <memory>
@@ -18,26 +17,24 @@ class TBitmap : public TObject {
 public:
     TBitmap() = default;
 
-    // Reads a BMP file whole. Throws the reader's exceptions; on failure the bitmap is
-    // unchanged.
-    void LoadFromFile(const std::string& FileName);
-    // Reads it already stretched to size (nearest neighbour), keeping only what is drawn.
-    void LoadFromFileStretched(const std::string& FileName, QSize size);
+    // Reads a BMP file whole, or already stretched to size (nearest neighbour) when size is not
+    // empty, keeping only what is drawn. Throws the reader's exceptions; on failure the bitmap
+    // is unchanged.
+    void LoadFromFile(const std::string& FileName, TSize size = {});
 
-    bool Empty() const { return image_.isNull(); }
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    bool Empty() const { return pixels_.empty(); }
+    int Width() const { return pixels_.width; }
+    int Height() const { return pixels_.height; }
 
     // The colour whose pixels a transparent bitmap does not draw: the bottom-left pixel of the
     // picture as stored, or white for a picture of 1 bit per pixel.
-    TColor TransparentColor() const { return transparentColor_; }
+    TColor TransparentColor() const { return PixelColor(pixels_.transparentColor); }
 
-    // The pixels as held, opaque (QImage::Format_RGB32).
-    const QImage& Image() const { return image_; }
+    // The pixels as held, opaque.
+    const graphics::Bitmap& Pixels() const { return pixels_; }
 
 private:
-    QImage image_;
-    TColor transparentColor_ = clBlack;
+    graphics::Bitmap pixels_;
 };
 
 class TPicture : public TObject {
@@ -55,17 +52,13 @@ public:
 
     // The size the holder draws the picture at, when it always stretches it to one size: the
     // picture is then read straight to that size. Empty: read whole.
-    void SetLoadSize(QSize size) { loadSize_ = size; }
+    void SetLoadSize(TSize size) { loadSize_ = size; }
 
     std::function<void()> OnChange;
 
 private:
     std::unique_ptr<TBitmap> bitmap_;
-    QSize loadSize_;
+    TSize loadSize_;
 };
-
-// Nearest-neighbour stretch of a whole image to size, whole rows and columns repeated or
-// dropped as graphics::stretch does.
-QImage StretchImage(const QImage& image, QSize size);
 
 } // namespace glyphora

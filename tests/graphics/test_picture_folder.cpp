@@ -189,50 +189,6 @@ TEST(PictureFolder, MissingFolderHasNoPictures) {
     EXPECT_FALSE(findLetterPicture(dir.folder() + "img/", U'A').has_value());
 }
 
-struct CellCase {
-    const char* label;
-    std::u32string text;
-    int k;
-    const char* expected;
-};
-
-class Cells : public ::testing::TestWithParam<CellCase> {};
-
-TEST_P(Cells, ShowLetterOrBlank) {
-    const CellCase& t = GetParam();
-    ScratchDir dir;
-    for (const char* name : {"blank.bmp", "A.bmp", "b.bmp", "?.bmp", " .bmp", "Z.bmp"})
-        dir.write(name, tinyPicture());
-    EXPECT_EQ(cellPicturePath(dir.folder(), t.text, t.k), dir.folder() + t.expected);
-}
-
-// 45 characters: cell 40 shows the 40th, the five after it belong to no cell.
-const std::u32string kLongText = std::u32string(39, U'A') + U"BZZZZZ";
-
-const CellCase kCellCases[] = {
-    {"EmptyText", U"", 1, "blank.bmp"},
-    {"EmptyTextLastCell", U"", 40, "blank.bmp"},
-    {"Letter", U"AB", 1, "A.bmp"},
-    {"LetterServedByLowerCaseFile", U"AB", 2, "b.bmp"},
-    {"PastTheEnd", U"AB", 3, "blank.bmp"},
-    {"PastTheEndLastCell", U"AB", 40, "blank.bmp"},
-    {"WithoutPicture", U"AXA", 2, "blank.bmp"},
-    {"AfterOneWithout", U"AXA", 3, "A.bmp"},
-    {"UnnameableCharacter", U"A?A", 2, "blank.bmp"},
-    {"Space", U"A A", 2, " .bmp"},
-    {"LongTextCell40", kLongText, 40, "b.bmp"},
-    {"LongTextCell39", kLongText, 39, "A.bmp"},
-};
-
-INSTANTIATE_TEST_SUITE_P(PictureFolder, Cells, ::testing::ValuesIn(kCellCases),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-TEST(PictureFolder, CellNumbersRunFromOneToForty) {
-    ScratchDir dir;
-    for (const int k : {0, -1, kCellCount + 1})
-        EXPECT_THROW(cellPicturePath(dir.folder(), kLongText, k), std::out_of_range) << k;
-}
-
 TEST(PictureFolder, ExecutableFolderHoldsTheRunningProgram) {
     const std::string folder = executableFolder();
     ASSERT_FALSE(folder.empty());

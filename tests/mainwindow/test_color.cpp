@@ -20,7 +20,7 @@ protected:
         for (char c : std::string("TAB"))
             WriteLetter(c);
         CreateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmGlyphora->Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(frmGlyphora)));
         frmGlyphora->txtText->SetText("TAB");
         TColorDialog::SetExecutor([this](TColorDialog& dialog) {
             opened.push_back(dialog.Color);
@@ -48,7 +48,7 @@ protected:
     }
 
     void DoubleClickInner(int x, int y) {
-        QTest::mouseDClick(frmGlyphora->Widget()->windowHandle(), Qt::LeftButton, {},
+        QTest::mouseDClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::LeftButton, {},
                            QPoint(x + 2, y + 2));
     }
 
@@ -68,9 +68,9 @@ protected:
 class Repaints : public QObject {
 public:
     explicit Repaints(TfrmGlyphora* form) : form_(form) {
-        form->sbTranslation->ClientWidget()->installEventFilter(this);
+        detail::ClientWidgetOf(form->sbTranslation)->installEventFilter(this);
         for (int k = 1; k <= 40; ++k) {
-            form->imgCells[k]->Widget()->installEventFilter(this);
+            detail::WidgetOf(form->imgCells[k])->installEventFilter(this);
             TPicture* picture = form->imgCells[k]->Picture();
             auto changed = picture->OnChange;
             picture->OnChange = [this, changed] {
@@ -80,7 +80,7 @@ public:
         }
     }
     // Paints whatever the window has pending, at once.
-    void Flush() const { form_->txtText->Widget()->repaint(0, 0, 1, 1); }
+    void Flush() const { detail::WidgetOf(form_->txtText)->repaint(0, 0, 1, 1); }
 
     int area = 0;
     int cells = 0;
@@ -89,7 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            ++(watched == form_->sbTranslation->ClientWidget() ? area : cells);
+            ++(watched == detail::ClientWidgetOf(form_->sbTranslation) ? area : cells);
         return false;
     }
 
@@ -239,7 +239,7 @@ TEST_F(BackgroundTest, TheChosenColourShowsAroundTheCellsThroughThemAndInASavedT
     const TColor chosen = RGBColor(200, 30, 90);
     answers = {chosen};
     DoubleClickInner(61, 30);
-    frmGlyphora->Widget()->repaint();
+    detail::WidgetOf(frmGlyphora)->repaint();
     const QRgb shown = Rgb(chosen);
     EXPECT_EQ(InnerPixel(1, 1), shown);     // margin
     EXPECT_EQ(InnerPixel(61, 30), shown);   // gap between cells 1 and 2
@@ -275,7 +275,7 @@ private:
 // The area's colour as the window's description gives it, until a colour is restored or chosen.
 TEST_F(BackgroundTest, TheWindowColourIsLookedUpInThePaletteEveryTimeTheAreaPaints) {
     frmGlyphora->sbTranslation->SetColor(clWindow);
-    frmGlyphora->Widget()->repaint();
+    detail::WidgetOf(frmGlyphora)->repaint();
     EXPECT_EQ(InnerPixel(1, 1),
               QApplication::palette().color(QPalette::Active, QPalette::Base).rgb());
 
@@ -283,13 +283,13 @@ TEST_F(BackgroundTest, TheWindowColourIsLookedUpInThePaletteEveryTimeTheAreaPain
     palette.setColor(QPalette::Base, QColor(12, 34, 56));
     palette.setColor(QPalette::Button, QColor(65, 43, 21));
     PaletteScope scope(palette);
-    frmGlyphora->Widget()->repaint();
+    detail::WidgetOf(frmGlyphora)->repaint();
     EXPECT_EQ(InnerPixel(1, 1), qRgb(12, 34, 56));
     EXPECT_EQ(CellPixel(1, 5, 50), qRgb(12, 34, 56));
     EXPECT_EQ(frmGlyphora->sbTranslation->Color(), clWindow);
 
     frmGlyphora->sbTranslation->SetColor(clBtnFace);
-    frmGlyphora->Widget()->repaint();
+    detail::WidgetOf(frmGlyphora)->repaint();
     EXPECT_EQ(InnerPixel(1, 1), qRgb(65, 43, 21));
 }
 
@@ -379,7 +379,7 @@ TEST_F(RealColorDialogTest, CustomColoursStartUnsetAreKeptWhenConfirmedAndDroppe
         EXPECT_TRUE(dialog->testOption(QColorDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
         atOpening = QtCustomColors();
-        const QRect area = frmGlyphora->Widget()->screen()->availableGeometry();
+        const QRect area = detail::WidgetOf(frmGlyphora)->screen()->availableGeometry();
         const QRect frame = dialog->frameGeometry();
         EXPECT_EQ(frame.left(), area.left() + std::max((area.width() - frame.width()) / 2, 0));
         EXPECT_EQ(frame.top(), area.top() + std::max((area.height() - frame.height()) / 3, 0));

@@ -1,6 +1,7 @@
 // The form's events that other parts of the program hook into, and the real error box.
 #include "core/errors.h"
 #include "toolkit/forms.h"
+#include "toolkit/qt/native.h"
 #include "toolkit/stdctrls.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ TEST_F(FormEventTest, OnShowRunsWhileTheWindowIsStillHiddenThenTheFocusGoesToAct
     EXPECT_FALSE(visibleInOnShow);
     EXPECT_TRUE(form->Showing());
     EXPECT_EQ(form->ActiveControl(), edit);
-    EXPECT_EQ(form->Widget()->focusWidget(), edit->Widget());
+    EXPECT_EQ(detail::WidgetOf(form)->focusWidget(), detail::WidgetOf(edit));
 }
 
 TEST_F(FormEventTest, AnErrorInOnShowIsReportedAndTheWindowStillShows) {

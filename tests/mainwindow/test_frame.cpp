@@ -4,6 +4,7 @@
 #include "support/param_name.h"
 #include "toolkit/color.h"
 #include "toolkit/forms.h"
+#include "toolkit/qt/native.h"
 #include "toolkit/stdctrls.h"
 
 #include <QGuiApplication>

@@ -41,7 +41,9 @@ protected:
         }
         return cells;
     }
-    QLineEdit* Line() const { return static_cast<QLineEdit*>(frmGlyphora->txtText->Widget()); }
+    QLineEdit* Line() const {
+        return static_cast<QLineEdit*>(detail::WidgetOf(frmGlyphora->txtText));
+    }
 };
 
 TEST_F(RenderTest, EachCharacterShowsItsPictureOrTheBlankOne) {
@@ -267,7 +269,8 @@ TEST_F(RenderTest, PasteFromTheEditMenuFollowsTheSameRulesAndCanBeUndone) {
                 action->trigger();
         menu->close();
     });
-    QTest::mouseClick(frmGlyphora->Widget()->windowHandle(), Qt::RightButton, {}, QPoint(300, 260));
+    QTest::mouseClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::RightButton, {},
+                      QPoint(300, 260));
     EXPECT_EQ(frmGlyphora->txtText->Text(), std::string(38, 'X') + "AB");
     Line()->undo();
     EXPECT_EQ(frmGlyphora->txtText->Text(), std::string(38, 'X'));

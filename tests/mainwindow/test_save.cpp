@@ -57,7 +57,7 @@ protected:
         for (char c : std::string("TRANSLOBYVEDIG"))
             WriteLetter(c);
         CreateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmGlyphora->Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(frmGlyphora)));
         frmGlyphora->sbTranslation->SetColor(kBackground);
         frmGlyphora->txtText->SetText("TRANSLATOR    BY      TALVEN    DESIGN");
         TSaveDialog::SetExecutor([this](TSaveDialog& dialog) {
@@ -79,7 +79,7 @@ protected:
 
     // Double-clicks a point of the picture area, in its inner coordinates.
     void DoubleClickInner(int x, int y) {
-        QTest::mouseDClick(frmGlyphora->Widget()->windowHandle(), Qt::LeftButton, {},
+        QTest::mouseDClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::LeftButton, {},
                            QPoint(x + 2, y + 2));
     }
     std::string Path(const std::string& name) const { return dir.folder() + name; }
@@ -230,7 +230,7 @@ TEST_F(SaveTest, TheCaptureIsTakenBeforeTheDialogOpens) {
     TSaveDialog::SetExecutor([this](TSaveDialog& dialog) {
         frmGlyphora->sbTranslation->SetColor(clRed);
         frmGlyphora->txtText->SetText("");
-        frmGlyphora->Widget()->repaint();
+        detail::WidgetOf(frmGlyphora)->repaint();
         dialog.FileName = Path("out.bmp");
         return true;
     });
@@ -313,52 +313,6 @@ TEST_F(SaveTest, AFullDiskIsAStreamWriteErrorAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::exists(Path("out.bmp")));
 }
 
-// ---- the capture bitmap ----
-
-TEST_F(SaveTest, TheCaptureBitmapIsWhiteUntilDrawnOnAndKeepsItsPixelsWhenResized) {
-    TScreenBitmap bitmap;
-    EXPECT_EQ(bitmap.BitsPerPixel(), SavedDepth());
-    EXPECT_TRUE(bitmap.Image().isNull());
-    bitmap.SetWidth(7);
-    EXPECT_TRUE(bitmap.Image().isNull());
-    bitmap.SetHeight(5);
-    ASSERT_EQ(bitmap.Image().size(), QSize(7, 5));
-    EXPECT_EQ(bitmap.Image().pixel(6, 4), qRgb(255, 255, 255));
-    // 2 x 2 pixels of the picture area's background, stretched to 3 x 3.
-    TControlCanvas area(frmGlyphora->sbTranslation);
-    bitmap.Canvas()->CopyRect(QRect(0, 0, 3, 3), area, QRect(0, 0, 2, 2));
-    bitmap.SetWidth(9);
-    EXPECT_EQ(bitmap.Image().pixel(2, 2), Rgb(kBackground));
-    EXPECT_EQ(bitmap.Image().pixel(3, 2), qRgb(255, 255, 255));
-    EXPECT_EQ(bitmap.Image().pixel(2, 3), qRgb(255, 255, 255));
-    EXPECT_EQ(bitmap.Image().pixel(8, 4), qRgb(255, 255, 255));
-}
-
-TEST(ScreenBitmap, PixelsThatCannotBeHeldAreOutOfResources) {
-    TScreenBitmap bitmap;
-    bitmap.SetWidth(1 << 20);
-    try {
-        bitmap.SetHeight(1 << 20);
-        ADD_FAILURE() << "no exception";
-    } catch (const EOutOfResources& e) {
-        EXPECT_EQ(e.message(), "Out of system resources");
-    }
-    EXPECT_TRUE(bitmap.Image().isNull());
-}
-
-TEST_F(SaveTest, AWindowCanBeReadButNotDrawnOn) {
-    TControlCanvas window(frmGlyphora);
-    TScreenBitmap bitmap;
-    bitmap.SetWidth(4);
-    bitmap.SetHeight(4);
-    try {
-        window.CopyRect(QRect(0, 0, 4, 4), *bitmap.Canvas(), QRect(0, 0, 4, 4));
-        ADD_FAILURE() << "no exception";
-    } catch (const EInvalidOperation& e) {
-        EXPECT_EQ(e.message(), "Canvas does not allow drawing");
-    }
-}
-
 // ---- Qt's own dialog ----
 
 class RealSaveDialogTest : public SaveTest {
@@ -393,7 +347,7 @@ TEST_F(RealSaveDialogTest, OpensWithTheSettingsOfTheWindowAndProposesTheLastPath
         ASSERT_NE(NameBox(dialog), nullptr);
         EXPECT_EQ(NameBox(dialog)->text(), "last.bmp");
         // Centred across the monitor, a third of the free height above.
-        const QRect area = frmGlyphora->Widget()->screen()->availableGeometry();
+        const QRect area = detail::WidgetOf(frmGlyphora)->screen()->availableGeometry();
         const QRect frame = dialog->frameGeometry();
         EXPECT_EQ(frame.left(), area.left() + std::max((area.width() - frame.width()) / 2, 0));
         EXPECT_EQ(frame.top(), area.top() + std::max((area.height() - frame.height()) / 3, 0));

@@ -35,9 +35,6 @@ TEST_F(LayoutTest, HoldsEveryComponentInTheDescriptionsOrder) {
     for (const char* name : {"ColorDialog1", "SaveDialog1", "FormStorage1", "PopupMenu1",
                              "SaveTranslation1", "N1", "ChangeBGColor1"})
         expected.push_back(name);
-    // The settings component is made only where the settings code is built in.
-    if (!frmGlyphora->FormStorage1)
-        std::erase(expected, "FormStorage1");
     std::vector<std::string> names;
     for (int i = 0; i < frmGlyphora->ComponentCount(); ++i)
         names.push_back(frmGlyphora->Components(i)->Name());
@@ -55,7 +52,7 @@ TEST_F(LayoutTest, CellTableIsTheCellsInReadingOrder) {
 }
 
 TEST_F(LayoutTest, WindowHasItsDesignedFixedSizeAndPlace) {
-    QWidget* w = frmGlyphora->Widget();
+    QWidget* w = detail::WidgetOf(frmGlyphora);
     EXPECT_EQ(frmGlyphora->Caption(), "Glyphora");
     EXPECT_EQ(w->windowTitle(), "Glyphora");
     EXPECT_EQ(w->size(), QSize(611, 273));
@@ -71,17 +68,18 @@ TEST_F(LayoutTest, WindowHasItsDesignedFixedSizeAndPlace) {
 }
 
 TEST_F(LayoutTest, PictureAreaCellsAndTextBoxStandWhereDesigned) {
-    EXPECT_EQ(frmGlyphora->sbTranslation->Widget()->geometry(), QRect(0, 0, 611, 249));
-    EXPECT_EQ(frmGlyphora->sbTranslation->ClientWidget()->geometry(), QRect(2, 2, 607, 245));
-    QWidget* area = frmGlyphora->sbTranslation->Widget();
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->sbTranslation)->geometry(), QRect(0, 0, 611, 249));
+    EXPECT_EQ(detail::ClientWidgetOf(frmGlyphora->sbTranslation)->geometry(),
+              QRect(2, 2, 607, 245));
+    QWidget* area = detail::WidgetOf(frmGlyphora->sbTranslation);
     for (int k = 1; k <= 40; ++k) {
-        QWidget* cell = frmGlyphora->imgCells[k]->Widget();
+        QWidget* cell = detail::WidgetOf(frmGlyphora->imgCells[k]);
         EXPECT_EQ(cell->geometry(), QRect(CellOrigin(k), QSize(55, 55))) << "cell " << k;
         EXPECT_EQ(cell->mapTo(area, QPoint(0, 0)), CellOrigin(k) + QPoint(2, 2)) << "cell " << k;
     }
-    EXPECT_EQ(frmGlyphora->imgCells[10]->Widget()->geometry().right() + 1, 603);
-    EXPECT_EQ(frmGlyphora->imgCells[40]->Widget()->geometry().bottom() + 1, 236);
-    EXPECT_EQ(frmGlyphora->txtText->Widget()->geometry(), QRect(0, 249, 611, 24));
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->imgCells[10])->geometry().right() + 1, 603);
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->imgCells[40])->geometry().bottom() + 1, 236);
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->txtText)->geometry(), QRect(0, 249, 611, 24));
     EXPECT_EQ(frmGlyphora->txtText->Align(), alClient);
 }
 
@@ -125,10 +123,10 @@ TEST_F(LayoutTest, PopupMenuHoldsItsThreeItems) {
 }
 
 TEST_F(LayoutTest, WindowFontIsTheDesignedOneAtItsDesignedTextHeight) {
-    const QFont font = frmGlyphora->Widget()->font();
+    const QFont font = detail::WidgetOf(frmGlyphora)->font();
     EXPECT_EQ(font.family(), "MS Sans Serif");
     EXPECT_EQ(font.pixelSize(), 11);
-    EXPECT_EQ(frmGlyphora->txtText->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->txtText)->font().pixelSize(), 11);
     // The machine's fallback for that family must draw it 13 pixels high, or every position
     // would be scaled.
     EXPECT_EQ(frmGlyphora->FontTextHeight(), 13) << QFontInfo(font).family().toStdString();
@@ -136,12 +134,12 @@ TEST_F(LayoutTest, WindowFontIsTheDesignedOneAtItsDesignedTextHeight) {
 
 TEST_F(LayoutTest, ScalingMovesEveryEdgeToTheNearestPixel) {
     frmGlyphora->ScaleBy(16, 13);
-    EXPECT_EQ(frmGlyphora->Widget()->size(), QSize(752, 336));
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora)->size(), QSize(752, 336));
     EXPECT_EQ(frmGlyphora->Font().Height, -14);
-    EXPECT_EQ(frmGlyphora->sbTranslation->Widget()->geometry(), QRect(0, 0, 752, 306));
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->sbTranslation)->geometry(), QRect(0, 0, 752, 306));
     // Column 2 runs from 65 to 120, row 2 from 63 to 118.
-    EXPECT_EQ(frmGlyphora->imgCells[12]->Widget()->geometry(), QRect(80, 78, 68, 67));
-    EXPECT_EQ(frmGlyphora->txtText->Widget()->geometry(), QRect(0, 306, 752, 30));
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->imgCells[12])->geometry(), QRect(80, 78, 68, 67));
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora->txtText)->geometry(), QRect(0, 306, 752, 30));
 }
 
 // ---- start-up ----
@@ -230,7 +228,7 @@ protected:
         WindowTest::SetUp();
         WriteBlank();
         CreateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmGlyphora->Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(frmGlyphora)));
         auto record = [this](TControl* control) {
             TNotifyEvent handler = control->OnDblClick;
             control->OnDblClick = [this, handler](TObject* Sender) {
@@ -244,7 +242,7 @@ protected:
     }
     // Double-clicks at a point in the picture area's inner coordinates.
     void DoubleClickInner(int x, int y) {
-        QTest::mouseDClick(frmGlyphora->Widget()->windowHandle(), Qt::LeftButton, {},
+        QTest::mouseDClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::LeftButton, {},
                            QPoint(x + 2, y + 2));
     }
     std::vector<TObject*> hits;
@@ -281,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MouseTest, ADoubleClickOnTheBorderOrTheTextBoxReachesNoHandler) {
-    QWindow* window = frmGlyphora->Widget()->windowHandle();
+    QWindow* window = detail::WidgetOf(frmGlyphora)->windowHandle();
     QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(1, 100));
     QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(300, 260));
     EXPECT_TRUE(hits.empty());
@@ -295,7 +293,8 @@ TEST_F(MouseTest, ARightButtonDoubleClickIsNoDoubleClick) {
             popup->close();
     });
     closer.start(0);
-    QTest::mouseDClick(frmGlyphora->Widget()->windowHandle(), Qt::RightButton, {}, QPoint(30, 30));
+    QTest::mouseDClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::RightButton, {},
+                       QPoint(30, 30));
     closer.stop();
     EXPECT_TRUE(hits.empty());
 }
@@ -321,7 +320,8 @@ PopupSeen RightClick(QPoint windowPos, const QString& choose = {}) {
                 a->trigger();
         menu->close();
     });
-    QTest::mouseClick(frmGlyphora->Widget()->windowHandle(), Qt::RightButton, {}, windowPos);
+    QTest::mouseClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::RightButton, {},
+                      windowPos);
     return seen;
 }
 
@@ -330,7 +330,7 @@ TEST_F(MouseTest, RightClickOnACellOrTheAreaOpensTheMenuAtTheMouse) {
         const QPoint pos = inner + QPoint(2, 2);
         const PopupSeen seen = RightClick(pos);
         EXPECT_EQ(seen.texts, QStringList({"&Save Translation", "-", "&Change BG Color"}));
-        EXPECT_EQ(seen.pos, frmGlyphora->Widget()->mapToGlobal(pos));
+        EXPECT_EQ(seen.pos, detail::WidgetOf(frmGlyphora)->mapToGlobal(pos));
     }
 }
 
@@ -376,7 +376,8 @@ TEST_F(MouseTest, TextBoxKeepsTheStandardEditMenu) {
             names << a->text().section('\t', 0, 0);
         popup->close();
     });
-    QTest::mouseClick(frmGlyphora->Widget()->windowHandle(), Qt::RightButton, {}, QPoint(300, 260));
+    QTest::mouseClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::RightButton, {},
+                      QPoint(300, 260));
     EXPECT_TRUE(names.contains("&Paste"));
     EXPECT_TRUE(names.contains("&Copy"));
     EXPECT_TRUE(names.contains("&Undo"));

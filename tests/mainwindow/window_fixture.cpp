@@ -28,11 +28,16 @@ QRgb Rgb(Pixel p) {
 }
 
 QRgb Rgb(TColor c) {
-    return ToQColor(c).rgb();
+    return ColorToPixel(c);
 }
 
 void WindowTest::SetUp() {
-    // The window stores its settings when it goes; each test keeps them in its own folder.
+    // The window stores its settings when it goes; each test keeps them in its own folder, and
+    // puts back what the environment said when it ends.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+        savedConfigHome_ = config;
+    else
+        savedConfigHome_.reset();
     ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
@@ -51,6 +56,10 @@ void WindowTest::TearDown() {
     Application->SetExeFolder({});
     TSaveDialog::SetExecutor({});
     TColorDialog::SetExecutor({});
+    if (savedConfigHome_)
+        ::setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 void WindowTest::WritePicture(const std::string& name, const graphics::Bitmap& picture,
@@ -72,7 +81,7 @@ void WindowTest::CountRenders() {
 }
 
 QImage WindowTest::Grab() const {
-    return frmGlyphora->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return QImageView(frmGlyphora->PaintedPixels()).convertToFormat(QImage::Format_RGB32);
 }
 
 QRgb WindowTest::CellPixel(int k, int x, int y) const {

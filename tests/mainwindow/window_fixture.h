@@ -7,10 +7,12 @@
 #include "mainwindow/uGlyphora.h"
 #include "support/bmp_fixture.h"
 #include "support/scratch_dir.h"
+#include "toolkit/qt/native.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ protected:
     // Counts the renders that the text box's change notification starts.
     void CountRenders();
 
+    // The window's client area as painted now, read through the toolkit's own grab.
     QImage Grab() const;
     // The pixel at (x, y) inside cell k, or of the picture area at inner (x, y).
     QRgb CellPixel(int k, int x = 27, int y = 27) const;
@@ -62,6 +65,9 @@ protected:
     ScratchDir dir;
     std::vector<std::string> errors;
     int renders = 0;
+
+private:
+    std::optional<std::string> savedConfigHome_;
 };
 
 // The RGB of a picture pixel and of a colour value, as a grabbed QImage pixel reads.

@@ -9,6 +9,7 @@
 #include "settings/registry_text.h"
 #include "support/bmp_fixture.h"
 #include "support/scratch_dir.h"
+#include "toolkit/qt/native.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ inline constexpr std::string_view kSection = "Software\\Quendra\\Korrin\\For Fun
 
 // The suffix of the position values on the screen the tests run on.
 inline std::string Suffix() {
-    const QSize size = ScreenSize();
-    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
+    const TSize size = ScreenSize();
+    return "(" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ")";
 }
 
 // The picture of letter c: 5 x 5 of a colour of its own, transparent in its bottom-left pixel.

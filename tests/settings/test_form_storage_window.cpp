@@ -54,7 +54,7 @@ protected:
     std::string Text() const { return frmGlyphora->txtText->Text(); }
     // The colour that cell k's picture shows in its middle.
     QRgb CellCentre(int k) const {
-        return frmGlyphora->imgCells[k]->Picture()->Bitmap()->Image().pixel(27, 27) | 0xFF000000u;
+        return frmGlyphora->imgCells[k]->Picture()->Bitmap()->Pixels().at(27, 27) | 0xFF000000u;
     }
     static QRgb Rgb(graphics::Pixel p) { return QRgb(p | 0xFF000000u); }
 
@@ -116,7 +116,7 @@ TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwel
 
 TEST_F(StoredSettingsTest, ARestartBringsBackPositionColourTextAndFocus) {
     Start();
-    frmGlyphora->Widget()->move(123, 45);
+    detail::WidgetOf(frmGlyphora)->move(123, 45);
     frmGlyphora->sbTranslation->SetColor(clRed);
     frmGlyphora->txtText->SetText("HELLO");
     frmGlyphora->SetActiveControl(frmGlyphora->sbTranslation);
@@ -237,10 +237,10 @@ TEST_P(StoredPositionTest, PutsTheWindowAtTheStoredCornerWithItsOwnSize) {
         Store(full, text);
     }
     Start();
-    const QSize size = frmGlyphora->FrameRect().size();
+    const TSize size = frmGlyphora->FrameRect().Size();
     EXPECT_EQ(Position(), GetParam().shown);
-    EXPECT_EQ(frmGlyphora->FrameRect().size(), size);
-    EXPECT_EQ(frmGlyphora->Widget()->size(), QSize(611, 273));
+    EXPECT_EQ(frmGlyphora->FrameRect().Size(), size);
+    EXPECT_EQ(detail::WidgetOf(frmGlyphora)->size(), QSize(611, 273));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -322,8 +322,8 @@ TEST_F(StoredSettingsTest, AHiddenControlDoesNotTakeTheFocus) {
 
 TEST_F(StoredSettingsTest, ClosingWhileMinimisedStoresShowCmd2AndTheNextStartIsNormal) {
     Start();
-    frmGlyphora->Widget()->move(150, 160);
-    frmGlyphora->Widget()->showMinimized();
+    detail::WidgetOf(frmGlyphora)->move(150, 160);
+    detail::WidgetOf(frmGlyphora)->showMinimized();
     ASSERT_TRUE(frmGlyphora->Minimized());
     Quit();
     EXPECT_EQ(Stored("ShowCmd"), "2");

@@ -1,6 +1,7 @@
 #include "toolkit/dialogs.h"
 
 #include "toolkit/forms.h"
+#include "toolkit/qt/native.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -54,7 +55,7 @@ QWidget* DialogParent() {
     if (QWidget* active = QApplication::activeWindow())
         return active;
     TForm* main = Application ? Application->MainForm() : nullptr;
-    return main && main->Showing() ? main->Widget() : nullptr;
+    return main && main->Showing() ? detail::WidgetOf(main) : nullptr;
 }
 
 // Puts a dialog, as it is shown, centred across the monitor that shows the main window, with a
@@ -69,7 +70,7 @@ protected:
         if (event->type() != QEvent::Show || !dialog)
             return false;
         TForm* main = Application ? Application->MainForm() : nullptr;
-        const QScreen* screen = main ? main->Widget()->screen() : dialog->screen();
+        const QScreen* screen = main ? detail::WidgetOf(main)->screen() : dialog->screen();
         if (!screen)
             return false;
         const QRect area = screen->availableGeometry();

@@ -2,18 +2,26 @@
 
 #include "core/errors.h"
 #include "graphics/picture_folder.h"
-#include "toolkit/widgets_p.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/widgets_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <new>
+
+// The icon lives in the toolkit's resources, which a static library must load itself; the
+// loader is declared outside every namespace.
+static void LoadIconResource() {
+    Q_INIT_RESOURCE(glyphora_icon);
+}
 
 namespace glyphora {
 
@@ -53,8 +61,9 @@ QFont ToQFont(const TFont& font) {
 
 // ---- TForm ----
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget(this)) {
-    Widget()->setFont(ToQFont(font_));
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner, new detail::NativeWidget(new FormWidget(this))) {
+    detail::WidgetOf(this)->setFont(ToQFont(font_));
     ApplyWindowFlags();
 }
 
@@ -72,28 +81,28 @@ void TForm::BeforeDestruction() {
 
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
-    Widget()->setWindowTitle(QString::fromStdString(caption));
+    detail::WidgetOf(this)->setWindowTitle(QString::fromStdString(caption));
 }
 
 int TForm::Left() const {
-    return Widget()->x();
+    return detail::WidgetOf(this)->x();
 }
 int TForm::Top() const {
-    return Widget()->y();
+    return detail::WidgetOf(this)->y();
 }
 int TForm::Width() const {
-    return Widget()->frameGeometry().width();
+    return detail::WidgetOf(this)->frameGeometry().width();
 }
 int TForm::Height() const {
-    return Widget()->frameGeometry().height();
+    return detail::WidgetOf(this)->frameGeometry().height();
 }
 
-QRect TForm::FrameRect() const {
-    return Widget()->frameGeometry();
+TRect TForm::FrameRect() const {
+    return FromQRect(detail::WidgetOf(this)->frameGeometry());
 }
 
 TWindowPlacement TForm::WindowPlacement() const {
-    const QWidget* w = Widget();
+    const QWidget* w = detail::WidgetOf(this);
     TWindowPlacement placement;
     placement.Flags = placementFlags_;
     placement.ShowCmd = w->isMinimized()   ? swShowMinimized
@@ -101,9 +110,7 @@ TWindowPlacement TForm::WindowPlacement() const {
                                            : swShowNormal;
     placement.MinPosition = minPosition_;
     placement.MaxPosition = maxPosition_;
-    const QRect frame = FrameRect();
-    placement.NormalPosition = {frame.x(), frame.y(), frame.x() + frame.width(),
-                                frame.y() + frame.height()};
+    placement.NormalPosition = FrameRect();
     return placement;
 }
 
@@ -115,8 +122,8 @@ void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
     if (borderStyle_ == bsSizeable)
         SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     else
-        Widget()->move(r.Left, r.Top);
-    QWidget* w = Widget();
+        detail::WidgetOf(this)->move(r.Left, r.Top);
+    QWidget* w = detail::WidgetOf(this);
     switch (placement.ShowCmd) {
     case swHide:
         w->hide();
@@ -133,26 +140,26 @@ void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
     }
 }
 
-QSize TForm::BorderSize() const {
+TSize TForm::BorderSize() const {
     // The window system draws the frame here, and its decoration is its own; what the border
     // style stands for is the thin line of one pixel that a framed window has at its edge.
-    return borderStyle_ == bsNone ? QSize(0, 0) : QSize(1, 1);
+    return borderStyle_ == bsNone ? TSize{0, 0} : TSize{1, 1};
 }
 
 bool TForm::HandleAllocated() const {
-    return Widget()->testAttribute(Qt::WA_WState_Created);
+    return detail::WidgetOf(this)->testAttribute(Qt::WA_WState_Created);
 }
 
 void TForm::SetLeft(int left) {
-    Widget()->move(left, Top());
+    detail::WidgetOf(this)->move(left, Top());
 }
 
 void TForm::SetTop(int top) {
-    Widget()->move(Left(), top);
+    detail::WidgetOf(this)->move(Left(), top);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     const int frameW = w->frameGeometry().width() - w->width();
     const int frameH = w->frameGeometry().height() - w->height();
     w->move(left, top);
@@ -161,7 +168,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 void TForm::SetClientWidth(int width) {
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
         w->setFixedWidth(width);
     else
@@ -170,7 +177,7 @@ void TForm::SetClientWidth(int width) {
 }
 
 void TForm::SetClientHeight(int height) {
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
         w->setFixedHeight(height);
     else
@@ -180,7 +187,7 @@ void TForm::SetClientHeight(int height) {
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     if (style == bsSingle || style == bsDialog) {
         w->setFixedSize(w->size());
     } else {
@@ -208,7 +215,7 @@ void TForm::ApplyWindowFlags() {
         if (borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable)
             flags |= Qt::WindowMaximizeButtonHint;
     }
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     const bool wasVisible = w->isVisible();
     w->setWindowFlags(flags);
     if (wasVisible)
@@ -217,11 +224,11 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::SetFont(const TFont& font) {
     font_ = font;
-    Widget()->setFont(ToQFont(font_));
+    detail::WidgetOf(this)->setFont(ToQFont(font_));
 }
 
 int TForm::FontTextHeight() const {
-    const QFontMetrics metrics(Widget()->font());
+    const QFontMetrics metrics(detail::WidgetOf(this)->font());
     return metrics.ascent() + metrics.descent();
 }
 
@@ -235,7 +242,7 @@ void TForm::ScaleBy(int m, int d) {
             const int top = ScaleValue(c->Top(), m, d);
             const int right = ScaleValue(c->Left() + c->Width(), m, d);
             const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
-            c->Widget()->setGeometry(left, top, right - left, bottom - top);
+            detail::WidgetOf(c)->setGeometry(left, top, right - left, bottom - top);
             if (auto* w = dynamic_cast<TWinControl*>(c))
                 self(self, w);
         }
@@ -251,7 +258,7 @@ void TForm::ScaleBy(int m, int d) {
 }
 
 TWinControl* TForm::ActiveControl() const {
-    if (QWidget* focus = Widget()->focusWidget())
+    if (QWidget* focus = detail::WidgetOf(this)->focusWidget())
         if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(focus)))
             return control;
     return activeControl_;
@@ -264,15 +271,15 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 bool TForm::Showing() const {
-    return Widget()->isVisible();
+    return detail::WidgetOf(this)->isVisible();
 }
 
 bool TForm::Minimized() const {
-    return Widget()->isMinimized();
+    return detail::WidgetOf(this)->isMinimized();
 }
 
 void TForm::Show() {
-    QWidget* w = Widget();
+    QWidget* w = detail::WidgetOf(this);
     if (w->isVisible()) {
         w->raise();
         w->activateWindow();
@@ -285,7 +292,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-    Widget()->close();
+    detail::WidgetOf(this)->close();
 }
 
 bool TForm::CloseQuery() {
@@ -393,7 +400,7 @@ void TApplication::ShowErrorBox(const std::string& text) {
     }
     QWidget* parent = QApplication::activeWindow();
     if (!parent && mainForm_ && mainForm_->Showing())
-        parent = mainForm_->Widget();
+        parent = detail::WidgetOf(mainForm_);
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -406,9 +413,24 @@ int ScreenPixelsPerInch() {
     return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
-QSize ScreenSize() {
+TSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize();
+    return screen ? FromQSize(screen->size()) : TSize{};
+}
+
+int ScreenColorDepth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+void TApplication::SetProgramInfo(const std::string& desktopName, const std::string& version,
+                                  const std::string& company) {
+    LoadIconResource();
+    QApplication::setApplicationName(QString::fromStdString(desktopName));
+    QApplication::setApplicationVersion(QString::fromStdString(version));
+    QApplication::setOrganizationName(QString::fromStdString(company));
+    QApplication::setDesktopFileName(QString::fromStdString(desktopName));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
 std::string TApplication::ExeFolder() const {

@@ -2,16 +2,13 @@
 // Private to the toolkit.
 #pragma once
 
-#include "toolkit/controls.h"
+#include "toolkit/qt/native.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace glyphora::detail {
-
-// Records which control a widget shows, for ControlOfWidget.
-void BindWidget(QWidget* widget, TControl* control);
 
 // A widget of a control that takes the double-click (left button) and the right-click for the
 // control. A right-click on a control without a menu of its own goes on to the parent widget.
@@ -30,7 +27,7 @@ protected:
         control_->DblClick();
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        if (control_->ContextPopup(event->globalPos()))
+        if (control_->ContextPopup(FromQPoint(event->globalPos())))
             event->accept();
         else
             event->ignore();

@@ -1,4 +1,5 @@
 #include "toolkit/color.h"
+#include "toolkit/qt/native.h"
 
 #include <QColor>
 #include <QGuiApplication>

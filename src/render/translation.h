@@ -1,0 +1,44 @@
+// The picture of a translation, free of any window system: which file each cell shows for a
+// text, a cell's picture as it is drawn, the picture area composed over its background, and the
+// picture that Save Translation writes. The window draws its cells from the same pictures, and
+// glyphora-render makes its files with these functions.
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "graphics/image.h"
+#include "render/layout.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace glyphora::render {
+
+// The file that cell k (1 to kCellCount) shows for text: the letter picture of character k
+// when the picture folder (ending in a slash) has one, else the blank picture. Looked up afresh
+// on every call; throws std::out_of_range for another k.
+std::string cellPicturePath(const std::string& folder, std::u32string_view text, int k);
+
+// A picture file as a cell of width x height draws it: read stretched to that size, with its
+// transparent colour keyed out. Throws the BMP reader's exceptions (bmp_reader.h). An empty file
+// gives an empty image, which draws nothing.
+graphics::Image loadCellPicture(const std::string& path, int width = kCellSize,
+                                int height = kCellSize);
+
+// What each cell shows; an empty image (or none) draws nothing there.
+using CellPictures = std::array<graphics::Image, kCellCount>;
+
+// The picture area's inner pixels: background everywhere, each cell's picture over it at its
+// place, the background showing through the transparent pixels. background is 0xFFRRGGBB. At a
+// scale of N every length of the layout is N times the window's (the pictures are expected at
+// kCellSize * N).
+graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale = 1);
+
+// The picture that Save Translation makes from the picture area's inner pixels (the area's
+// outer size is W x H, its inner area W - 4 x H - 4): the rectangle 4 pixels inside the outer
+// edges, stretched onto W x (H - 4). Saved translations have always been that size, with 8
+// columns and 4 rows doubled at the designed size; it is kept. At a scale of N each of those
+// lengths is N times as long. The result is opaque.
+graphics::Bitmap savedPicture(const graphics::Image& area, int scale = 1);
+
+} // namespace glyphora::render

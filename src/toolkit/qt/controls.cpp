@@ -1,0 +1,215 @@
+#include "toolkit/controls.h"
+
+#include "toolkit/forms.h"
+#include "toolkit/menus.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/widgets_p.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace glyphora {
+
+namespace {
+constexpr const char* kControlProperty = "glyphoraControl";
+}
+
+namespace detail {
+void BindWidget(QWidget* widget, TControl* control) {
+    widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(control)));
+}
+} // namespace detail
+
+TControl* ControlOfWidget(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    return static_cast<TControl*>(widget->property(kControlProperty).value<void*>());
+}
+
+TControl::TControl(TComponent* AOwner, detail::NativeWidget* native)
+    : TComponent(AOwner), native_(native) {
+    detail::BindWidget(native->widget, this);
+}
+
+TControl::~TControl() {
+    if (parent_)
+        std::erase(parent_->controls_, this);
+    delete native_->widget.data();
+    delete native_;
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_)
+        return;
+    if (parent_) {
+        std::erase(parent_->controls_, this);
+        parent_->Realign();
+    }
+    parent_ = parent;
+    QWidget* widget = detail::WidgetOf(this);
+    if (!widget)
+        return;
+    widget->setParent(parent_ ? detail::ClientWidgetOf(parent_) : nullptr);
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        widget->setVisible(visible_);
+        parent_->Realign();
+    }
+}
+
+int TControl::Left() const {
+    return detail::WidgetOf(this)->x();
+}
+int TControl::Top() const {
+    return detail::WidgetOf(this)->y();
+}
+int TControl::Width() const {
+    return detail::WidgetOf(this)->width();
+}
+int TControl::Height() const {
+    return detail::WidgetOf(this)->height();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    detail::WidgetOf(this)->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    if (parent_ && align_ != alNone)
+        parent_->Realign();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        self->Realign();
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_)
+        return;
+    align_ = align;
+    if (parent_)
+        parent_->Realign();
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    if (parent_)
+        detail::WidgetOf(this)->setVisible(visible);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    detail::WidgetOf(this)->setEnabled(enabled);
+}
+
+void TControl::SetColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    ColorChanged();
+}
+
+void TControl::Invalidate() {
+    detail::WidgetOf(this)->update();
+}
+
+void TControl::ColorChanged() {
+    Invalidate();
+}
+
+TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
+    : TControl(AOwner, native) {
+    native->widget->setFocusPolicy(Qt::NoFocus);
+}
+
+TWinControl::~TWinControl() {
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    detail::WidgetOf(this)->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TWinControl::SetFocus() {
+    detail::WidgetOf(this)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    return detail::WidgetOf(this)->hasFocus();
+}
+
+TRect TWinControl::ClientRect() const {
+    const QWidget* widget = detail::WidgetOf(this);
+    const QWidget* client = detail::ClientWidgetOf(this);
+    if (client == widget)
+        return TRect::FromBounds(0, 0, widget->width(), widget->height());
+    return FromQRect(QRect(client->mapTo(widget, QPoint(0, 0)), client->size()));
+}
+
+graphics::Image TWinControl::PaintedPixels() const {
+    QWidget* client = detail::ClientWidgetOf(this);
+    if (!client)
+        return {};
+    const QPixmap pixels = client->grab();
+    if (pixels.isNull())
+        return {};
+    QImage image(pixels.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    image.setDevicePixelRatio(pixels.devicePixelRatio());
+    QPainter(&image).drawPixmap(0, 0, pixels);
+    image.setDevicePixelRatio(1);
+    return ToImage(image);
+}
+
+void TWinControl::Realign() {
+    int left = 0;
+    int top = 0;
+    int right = ClientWidth();
+    int bottom = ClientHeight();
+    auto place = [](TControl* c, int l, int t, int w, int h) {
+        detail::WidgetOf(c)->setGeometry(l, t, std::max(w, 0), std::max(h, 0));
+    };
+    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : controls_) {
+            if (c->Align() != pass || !c->Visible())
+                continue;
+            switch (pass) {
+            case alTop:
+                place(c, left, top, right - left, c->Height());
+                top += c->Height();
+                break;
+            case alBottom:
+                bottom -= c->Height();
+                place(c, left, bottom, right - left, c->Height());
+                break;
+            case alLeft:
+                place(c, left, top, c->Width(), bottom - top);
+                left += c->Width();
+                break;
+            case alRight:
+                right -= c->Width();
+                place(c, right, top, c->Width(), bottom - top);
+                break;
+            case alClient:
+                place(c, left, top, right - left, bottom - top);
+                break;
+            case alNone:
+                break;
+            }
+        }
+    }
+}
+
+graphics::Image ToImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    graphics::Image out(rgb.width(), rgb.height(), graphics::kOpaque);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        graphics::Pixel* to = out.row(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            to[x] = from[x] | graphics::kOpaque;
+    }
+    return out;
+}
+
+} // namespace glyphora

@@ -1,0 +1,183 @@
+// The picture of a translation without a window: the file each cell shows, a cell's keyed
+// picture, the composed picture area and the saved picture's stretch.
+#include "graphics/bmp_writer.h"
+#include "render/translation.h"
+#include "support/bmp_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace glyphora::render {
+namespace {
+
+using graphics::Bitmap;
+using graphics::Image;
+using graphics::Pixel;
+using graphics::rgb;
+using test::ScratchDir;
+
+std::vector<std::uint8_t> tinyPicture() {
+    return graphics::encodeBmp(Bitmap{1, 1, {rgb(10, 20, 30)}, 0, 24}, 24);
+}
+
+struct CellCase {
+    const char* label;
+    std::u32string text;
+    int k;
+    const char* expected;
+};
+
+class Cells : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(Cells, ShowLetterOrBlank) {
+    const CellCase& t = GetParam();
+    ScratchDir dir;
+    for (const char* name : {"blank.bmp", "A.bmp", "b.bmp", "?.bmp", " .bmp", "Z.bmp"})
+        dir.write(name, tinyPicture());
+    EXPECT_EQ(cellPicturePath(dir.folder(), t.text, t.k), dir.folder() + t.expected);
+}
+
+// 45 characters: cell 40 shows the 40th, the five after it belong to no cell.
+const std::u32string kLongText = std::u32string(39, U'A') + U"BZZZZZ";
+
+const CellCase kCellCases[] = {
+    {"EmptyText", U"", 1, "blank.bmp"},
+    {"EmptyTextLastCell", U"", 40, "blank.bmp"},
+    {"Letter", U"AB", 1, "A.bmp"},
+    {"LetterServedByLowerCaseFile", U"AB", 2, "b.bmp"},
+    {"PastTheEnd", U"AB", 3, "blank.bmp"},
+    {"PastTheEndLastCell", U"AB", 40, "blank.bmp"},
+    {"WithoutPicture", U"AXA", 2, "blank.bmp"},
+    {"AfterOneWithout", U"AXA", 3, "A.bmp"},
+    {"UnnameableCharacter", U"A?A", 2, "blank.bmp"},
+    {"Space", U"A A", 2, " .bmp"},
+    {"LongTextCell40", kLongText, 40, "b.bmp"},
+    {"LongTextCell39", kLongText, 39, "A.bmp"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Translation, Cells, ::testing::ValuesIn(kCellCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Translation, CellNumbersRunFromOneToForty) {
+    ScratchDir dir;
+    for (const int k : {0, -1, kCellCount + 1})
+        EXPECT_THROW(cellPicturePath(dir.folder(), kLongText, k), std::out_of_range) << k;
+}
+
+TEST(Translation, LayoutIsTheWindowsUnevenGrid) {
+    // The steps between columns and rows, as the window has always had them.
+    const int columnSteps[] = {61, 61, 61, 60, 60, 60, 61, 60, 60};
+    for (int c = 1; c < kColumnCount; ++c)
+        EXPECT_EQ(cellLeft(c + 1) - cellLeft(c), columnSteps[c - 1]) << "column " << c;
+    EXPECT_EQ(cellTop(11) - cellTop(1), 58);
+    EXPECT_EQ(cellTop(21) - cellTop(11), 60);
+    EXPECT_EQ(cellTop(31) - cellTop(21), 58);
+    EXPECT_EQ(cellLeft(40) + kCellSize, 603);
+    EXPECT_EQ(cellTop(40) + kCellSize, 236);
+    EXPECT_EQ(cellLeft(13), cellLeft(3));
+}
+
+// A picture of 4 x 2: its bottom-left pixel (the key) and one more are red.
+Bitmap KeyedFixture() {
+    const Pixel red = rgb(255, 0, 0);
+    const Pixel blue = rgb(0, 0, 255);
+    return Bitmap{4, 2, {blue, red, blue, blue, red, blue, blue, blue}, red, 24};
+}
+
+TEST(Translation, CellPictureIsStretchedAndKeyedOnItsBottomLeftPixel) {
+    ScratchDir dir;
+    dir.write("k.bmp", test::writeBmp(KeyedFixture(), test::BmpForm(24)));
+    const Image cell = loadCellPicture(dir.folder() + "k.bmp", 8, 4);
+    ASSERT_EQ(cell.width, 8);
+    ASSERT_EQ(cell.height, 4);
+    const Pixel blue = rgb(0, 0, 255);
+    // Each source pixel doubled both ways; the red ones, wherever they stand, are transparent.
+    const std::vector<Pixel> expectedRow0 = {blue, blue, 0, 0, blue, blue, blue, blue};
+    const std::vector<Pixel> expectedRow3 = {0, 0, blue, blue, blue, blue, blue, blue};
+    EXPECT_EQ(std::vector<Pixel>(cell.row(0), cell.row(0) + 8), expectedRow0);
+    EXPECT_EQ(std::vector<Pixel>(cell.row(1), cell.row(1) + 8), expectedRow0);
+    EXPECT_EQ(std::vector<Pixel>(cell.row(3), cell.row(3) + 8), expectedRow3);
+}
+
+TEST(Translation, EmptyPictureFileDrawsNothing) {
+    ScratchDir dir;
+    dir.write("e.bmp", std::string());
+    EXPECT_TRUE(loadCellPicture(dir.folder() + "e.bmp").empty());
+}
+
+TEST(Translation, ComposedAreaShowsTheBackgroundAroundAndThroughTheCells) {
+    CellPictures cells;
+    const Pixel ink = rgb(1, 2, 3);
+    Image picture(kCellSize, kCellSize, ink);
+    picture.row(10)[20] = graphics::kTransparent;
+    cells[0] = picture;  // cell 1
+    cells[36] = picture; // cell 37, the column with the larger step before it
+    const Pixel background = rgb(0x12, 0x34, 0x56);
+    const Image area = composeArea(cells, background);
+    ASSERT_EQ(area.width, kAreaWidth);
+    ASSERT_EQ(area.height, kAreaHeight);
+    struct Probe {
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {0, 0, background},                                // margin
+        {4, 5, ink},                                       // cell 1's corner
+        {4 + 20, 5 + 10, background},                      // through cell 1's transparent pixel
+        {4 + 55, 5, background},                           // the gap right of cell 1
+        {65, 5, background},                               // cell 2 has no picture
+        {cellLeft(37) + 54, cellTop(37) + 54, ink},        // cell 37's far corner
+        {cellLeft(37) + 20, cellTop(37) + 10, background}, // its transparent pixel
+        {kAreaWidth - 1, kAreaHeight - 1, background},     // bottom-right margin
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(area.at(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST(Translation, SavedPictureStretchesTheAreaInsideItsMarginsOntoTheOuterWidth) {
+    // Each inner column and row carries its own number, so the stretch can be read back.
+    Image area(kAreaWidth, kAreaHeight, 0);
+    for (int y = 0; y < kAreaHeight; ++y)
+        for (int x = 0; x < kAreaWidth; ++x)
+            area.row(y)[x] = rgb(std::uint8_t(x >> 8), std::uint8_t(x), std::uint8_t(y));
+    const Bitmap saved = savedPicture(area);
+    ASSERT_EQ(saved.width, 611);
+    ASSERT_EQ(saved.height, 245);
+    auto sourceColumn = [&](int x) {
+        const Pixel p = saved.at(x, 0);
+        return int(((p >> 16) & 0xFF) << 8 | ((p >> 8) & 0xFF));
+    };
+    auto sourceRow = [&](int y) { return int(saved.at(0, y) & 0xFF); };
+    // 603 columns from inner x 2 onto 611, 241 rows from inner y 2 onto 245.
+    EXPECT_EQ(sourceColumn(0), 2);
+    EXPECT_EQ(sourceColumn(610), 604);
+    EXPECT_EQ(sourceRow(0), 2);
+    EXPECT_EQ(sourceRow(244), 242);
+    int doubledColumns = 0;
+    for (int x = 1; x < saved.width; ++x)
+        doubledColumns += sourceColumn(x) == sourceColumn(x - 1);
+    int doubledRows = 0;
+    for (int y = 1; y < saved.height; ++y)
+        doubledRows += sourceRow(y) == sourceRow(y - 1);
+    EXPECT_EQ(doubledColumns, 8);
+    EXPECT_EQ(doubledRows, 4);
+}
+
+TEST(Translation, EveryLengthScales) {
+    CellPictures cells;
+    cells[11] = Image(kCellSize * 3, kCellSize * 3, rgb(9, 9, 9)); // cell 12
+    const Image area = composeArea(cells, rgb(0, 0, 0), 3);
+    EXPECT_EQ(area.width, kAreaWidth * 3);
+    EXPECT_EQ(area.height, kAreaHeight * 3);
+    EXPECT_EQ(area.at(cellLeft(12) * 3, cellTop(12) * 3), rgb(9, 9, 9));
+    EXPECT_EQ(area.at(cellLeft(12) * 3 - 1, cellTop(12) * 3), rgb(0, 0, 0));
+    const Bitmap saved = savedPicture(area, 3);
+    EXPECT_EQ(saved.width, 611 * 3);
+    EXPECT_EQ(saved.height, 245 * 3);
+}
+
+} // namespace
+} // namespace glyphora::render
