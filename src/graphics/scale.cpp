@@ -56,25 +56,24 @@ Image stretchPart(const Image& src, int left, int top, int width, int height, in
     return out;
 }
 
-Image keyTransparent(const Bitmap& bitmap) {
+// The bitmap's pixels, each passed through drawn.
+template <class Drawn> Image imageOf(const Bitmap& bitmap, Drawn drawn) {
     Image out;
     out.width = bitmap.width;
     out.height = bitmap.height;
     out.pixels.resize(bitmap.pixels.size());
-    std::transform(
-        bitmap.pixels.begin(), bitmap.pixels.end(), out.pixels.begin(),
-        [&bitmap](Pixel p) { return bitmap.isTransparent(p) ? kTransparent : p | kOpaque; });
+    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), out.pixels.begin(), drawn);
     return out;
 }
 
+Image keyTransparent(const Bitmap& bitmap) {
+    return imageOf(bitmap, [&bitmap](Pixel p) {
+        return bitmap.isTransparent(p) ? kTransparent : p | kOpaque;
+    });
+}
+
 Image opaque(const Bitmap& bitmap) {
-    Image out;
-    out.width = bitmap.width;
-    out.height = bitmap.height;
-    out.pixels.resize(bitmap.pixels.size());
-    std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), out.pixels.begin(),
-                   [](Pixel p) { return p | kOpaque; });
-    return out;
+    return imageOf(bitmap, [](Pixel p) { return p | kOpaque; });
 }
 
 } // namespace glyphora::graphics
