@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace glyphora::test {
@@ -399,11 +401,13 @@ TEST_F(StoredSettingsTest, AFailingRenderInTheRestoreHandlerSkipsTheFocusAndTheC
     EXPECT_EQ(Stored("ActiveControl"), "txtText");
 }
 
-// A registry whose file replacement fails for every write whose new content fails(content).
-Registry FailingRegistry(const fs::path& file, std::function<bool(std::string_view)> fails) {
+// A registry whose disk is full for its first `failures` replacements of the file.
+Registry FailingRegistry(const fs::path& file, int failures) {
     settings::WriteSeam seam;
-    seam.write = [fails](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (fails(std::string_view(static_cast<const char*>(data), size))) {
+    auto left = std::make_shared<int>(failures);
+    seam.write = [left](int fd, const void* data, std::size_t size) -> std::ptrdiff_t {
+        if (*left > 0) {
+            --*left;
             errno = ENOSPC;
             return -1;
         }
@@ -412,30 +416,30 @@ Registry FailingRegistry(const fs::path& file, std::function<bool(std::string_vi
     return Registry(file, seam);
 }
 
-TEST_F(StoredSettingsTest, AValueThatCannotBeWrittenIsReportedAtCloseAndAgainAtDestruction) {
-    Start([this] {
-        frmGlyphora->FormStorage1->SetRegistry(
-            FailingRegistry(registryFile, [](std::string_view content) {
-                return content.find("\"txtText_Text\"") != std::string_view::npos;
-            }));
-    });
+// The store is one update: when the file cannot take it, nothing of it is stored, and the failure
+// is that of its first value, where a registry refusing every write fails. The destruction then
+// stores the whole set, with "Visible" set to "1".
+TEST_F(StoredSettingsTest, AStoreThatCannotBeWrittenIsReportedAtCloseAndTriedAgainAtDestruction) {
+    Store("txtText_Text", "OLD");
+    Start([this] { frmGlyphora->FormStorage1->SetRegistry(FailingRegistry(registryFile, 1)); });
+    frmGlyphora->txtText->SetText("NEW");
+    const std::string before = RegistryText();
     Close();
     // A message that ends in a quote gets no full stop.
-    const std::string failed = "Failed to set data for 'txtText_Text'";
-    EXPECT_EQ(errors, std::vector<std::string>{failed});
-    EXPECT_EQ(Stored("sbTranslation_Color"), "-2147483643");
-    EXPECT_EQ(Stored("Visible"), "0");
-    EXPECT_EQ(Stored("txtText_Text"), std::nullopt);
+    EXPECT_EQ(errors, std::vector<std::string>{"Failed to set data for 'FormVersion'"});
+    EXPECT_EQ(RegistryText(), before);
     Destroy();
-    EXPECT_EQ(errors, std::vector<std::string>(2, failed));
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Stored("Visible"), "1");
+    EXPECT_EQ(Stored("txtText_Text"), "NEW");
+    EXPECT_EQ(StoredNames().size(), 12u);
 }
 
 TEST_F(StoredSettingsTest, ASectionThatCannotBeCreatedIsReportedAtCloseAndAgainAtDestruction) {
     Settings().createKey(kSettingsKey);
     Start([this] {
         frmGlyphora->FormStorage1->SetRegistry(
-            FailingRegistry(registryFile, [](std::string_view) { return true; }));
+            FailingRegistry(registryFile, std::numeric_limits<int>::max()));
     });
     const std::string before = RegistryText();
     Close();

@@ -349,7 +349,7 @@ TEST_F(RegistryFile, CrashBeforeTheRenameLeavesTheOldFile) {
         },
         ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(test::readFileBytes(file), before);
-    EXPECT_NE(readText(tempPathFor(file)).find("LOST"), std::string::npos);
+    EXPECT_NE(readText(fixedTempPath(file)).find("LOST"), std::string::npos);
     EXPECT_EQ(Registry(file).readString(kSection, "txtText_Text"), std::nullopt);
 
     Registry(file).writeString(kSection, "Visible", "0");
