@@ -59,6 +59,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     return std::int32_t(negative ? 0u - bits : bits);
 }
 
+std::string ResolutionSuffix() {
+    const QSize size = ScreenSize();
+    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
+}
+
 std::string_view PositionWord(std::string_view text, int n) {
     auto isSeparator = [](char c) { return c == ' ' || c == ','; };
     std::size_t i = 0;
@@ -80,18 +85,13 @@ std::string_view PositionWord(std::string_view text, int n) {
 namespace {
 
 using settings::ParseInteger;
+using settings::ResolutionSuffix;
 using settings::TrimControls;
 
 std::string FormatPoints(int a, int b, int c, int d) {
     char text[64];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d", a, b, c, d);
     return text;
-}
-
-// The resolution suffix of the position values, for the primary screen as it is now.
-std::string ResolutionSuffix() {
-    const QSize size = ScreenSize();
-    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
 }
 
 int WordAsInteger(std::string_view text, int n, int defaultValue) {

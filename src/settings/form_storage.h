@@ -141,6 +141,10 @@ std::string_view TrimControls(std::string_view text);
 // hexadecimal number takes the 32 bits as they are, so "$80000005" is -2147483643.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
+// The suffix of the position values stored for the primary screen as it is now: "(%dx%d)" with
+// its width and height in pixels.
+std::string ResolutionSuffix();
+
 // Word n (from 1) of a stored position: words are the runs of characters between blanks and
 // commas. Empty when the text has fewer words.
 std::string_view PositionWord(std::string_view text, int n);

@@ -9,6 +9,7 @@
 #include "settings/registry_text.h"
 #include "support/bmp_fixture.h"
 #include "support/scratch_dir.h"
+#include "support/settings_names.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ namespace glyphora::test {
 
 namespace fs = std::filesystem;
 using settings::Registry;
-
-inline constexpr std::string_view kSettingsKey = "Software\\Quendra\\Korrin\\For Fun\\";
-inline constexpr std::string_view kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
-
-// The suffix of the position values on the screen the tests run on.
-inline std::string Suffix() {
-    const QSize size = ScreenSize();
-    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
-}
 
 // The picture of letter c: 5 x 5 of a colour of its own, transparent in its bottom-left pixel.
 inline graphics::Pixel LetterColour(char c) {

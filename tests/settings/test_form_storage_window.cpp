@@ -94,9 +94,9 @@ TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwel
         {"Flags", "0"},
         {"ShowCmd", "1"},
         {"PixelsPerInch", std::to_string(ScreenPixelsPerInch())},
-        {"MinMaxPos" + Suffix(), "-1,-1,-1,-1"},
+        {"MinMaxPos" + settings::ResolutionSuffix(), "-1,-1,-1,-1"},
         {"MinMaxPos", "-1,-1,-1,-1"},
-        {"NormPos" + Suffix(), normPos},
+        {"NormPos" + settings::ResolutionSuffix(), normPos},
         {"NormPos", normPos},
         {"ActiveControl", "txtText"},
         {"Visible", "0"},
@@ -235,7 +235,7 @@ TEST_P(StoredPositionTest, PutsTheWindowAtTheStoredCornerWithItsOwnSize) {
     for (const auto& [name, text] : GetParam().stored) {
         std::string full = name;
         if (full.back() == '@')
-            full.replace(full.size() - 1, 1, Suffix());
+            full.replace(full.size() - 1, 1, settings::ResolutionSuffix());
         Store(full, text);
     }
     Start();
