@@ -4,11 +4,14 @@
 #include "mainwindow/uGlyphora.h"
 #include "test_form_storage_fixture.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyphora::test {
@@ -480,17 +483,64 @@ TEST_F(StoredSettingsTest, AWindowNeverShownStoresNothing) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Kept aside without a message box, but said in one line on standard error that names the kept
+// file.
 TEST_F(StoredSettingsTest, ABrokenRegistryFileIsKeptAsideAndTheWindowStartsAfresh) {
     dir.write("config/glyphora/registry.reg", std::string("not a registry file\n"));
+    ::testing::internal::CaptureStderr();
     Start();
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Text(), kDefaultText);
     Quit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Stored("txtText_Text"), kDefaultText);
-    int kept = 0;
+    std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(registryFile.parent_path()))
-        kept += entry.path().filename().string().starts_with("registry.reg.broken-");
-    EXPECT_EQ(kept, 1);
+        if (entry.path().filename().string().starts_with("registry.reg.broken-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(said.ends_with("\n")) << said;
+    EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;
+}
+
+// Opening a settings key that exists writes nothing: the file keeps its bytes (here the CR LF
+// line ends of a file edited elsewhere), its inode and its time.
+TEST_F(StoredSettingsTest, AStartWithTheKeyInPlaceWritesNothing) {
+    StoreEverything();
+    std::string crlf;
+    for (char c : RegistryText())
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.write("config/glyphora/registry.reg", crlf);
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, registryFile.c_str(), longAgo, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat(registryFile.c_str(), &before), 0);
+    Start();
+    EXPECT_EQ(Text(), "ABC");
+    ASSERT_EQ(::stat(registryFile.c_str(), &after), 0);
+    EXPECT_EQ(RegistryText(), crlf);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The store at close replaces the file once, and until then the file holds the old set whole: a
+// crash at any point of the store leaves the old set or the new one.
+TEST_F(StoredSettingsTest, TheStoreAtCloseReplacesTheFileOnceOverTheOldSet) {
+    StoreEverything();
+    const std::string before = RegistryText();
+    std::vector<std::string> atTheRename;
+    Start([&] {
+        settings::WriteSeam seam;
+        seam.beforeRename = [&] { atTheRename.push_back(RegistryText()); };
+        frmGlyphora->FormStorage1->SetRegistry(Registry(registryFile, seam));
+    });
+    frmGlyphora->txtText->SetText("NEW");
+    Close();
+    EXPECT_EQ(atTheRename, std::vector<std::string>{before});
+    EXPECT_EQ(Stored("txtText_Text"), "NEW");
+    EXPECT_EQ(StoredNames().size(), 12u);
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace
