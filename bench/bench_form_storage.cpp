@@ -131,6 +131,24 @@ void BM_StoreWithNothingChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWithNothingChanged)->Unit(benchmark::kMillisecond);
 
+// A settings file that also holds a value of 10 MB (another program's, in a key of its own):
+// every read and every replacement of the file carries it, so the store costs what its number
+// of file reads and replacements costs.
+void BM_StoreBesideA10MbValue(benchmark::State& state) {
+    ShownWindow window;
+    settings::Registry(window.folder().registryFile())
+        .writeString("Software\\Other", "Big", std::string(10 * 1024 * 1024, 'A'));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmGlyphora->txtText->SetText(++round % 2 ? "ODD" : "EVEN");
+        state.ResumeTiming();
+        if (!Store(state))
+            break;
+    }
+}
+BENCHMARK(BM_StoreBesideA10MbValue)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace glyphora
 

@@ -59,6 +59,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     return std::int32_t(negative ? 0u - bits : bits);
 }
 
+std::string ResolutionSuffix() {
+    const TSize size = ScreenSize();
+    return "(" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ")";
+}
+
 std::string_view PositionWord(std::string_view text, int n) {
     auto isSeparator = [](char c) { return c == ' ' || c == ','; };
     std::size_t i = 0;
@@ -80,18 +85,13 @@ std::string_view PositionWord(std::string_view text, int n) {
 namespace {
 
 using settings::ParseInteger;
+using settings::ResolutionSuffix;
 using settings::TrimControls;
 
 std::string FormatPoints(int a, int b, int c, int d) {
     char text[64];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d", a, b, c, d);
     return text;
-}
-
-// The resolution suffix of the position values, for the primary screen as it is now.
-std::string ResolutionSuffix() {
-    const TSize size = ScreenSize();
-    return "(" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ")";
 }
 
 int WordAsInteger(std::string_view text, int n, int defaultValue) {
@@ -125,18 +125,15 @@ std::string ValueName(const TComponent* component, const PropertyAccess& propert
 
 } // namespace
 
-// The settings key, open for the length of one restore or store. Opening creates the key when
-// it is missing; when even that fails, the restore finds no values and the store writes none,
+// The settings key, open for the length of one restore. Opening creates the key when it is
+// missing (and writes nothing when it exists); when even that fails, the restore finds no values
 // and nothing is reported: the form keeps its own settings.
 class TFormPlacement::OpenKey {
 public:
     explicit OpenKey(TFormPlacement& owner) : owner_(owner) {
-        try {
-            owner_.registry_.createKey(owner_.IniFileName);
-            owner_.keyOpen_ = true;
-        } catch (const ERegistryException&) {
-            owner_.keyOpen_ = false;
-        }
+        settings::RegistryUpdate open;
+        open.openKey(owner_.IniFileName);
+        owner_.keyOpen_ = owner_.registry_.commit(open);
     }
     ~OpenKey() { owner_.keyOpen_ = false; }
     OpenKey(const OpenKey&) = delete;
@@ -273,19 +270,27 @@ void TFormPlacement::SetMaximizedPosition() {
     form_->SetWindowPlacement(placement);
 }
 
+// The values are gathered in their order and stored as one update of the registry: another copy
+// of the program closing at the same time, or a crash, leaves this store's whole set or none of
+// it, never a mixture. The opening of the settings key is part of the update, so that the
+// registry file is read once; when the key cannot be opened the store ends without a word.
 void TFormPlacement::Store() {
     if (!restored_)
         return;
-    OpenKey key(*this);
-    if (!keyOpen_)
-        return;
+    settings::RegistryUpdate update;
+    update.openKey(IniFileName);
+    update.createKey(IniFileName, IniSection);
+    struct Gathering {
+        settings::RegistryUpdate*& into;
+        ~Gathering() { into = nullptr; }
+    } gathering{update_ = &update};
     WriteString("FormVersion", std::to_string(Version));
     WritePlacement();
     if (const TWinControl* active = form_->ActiveControl())
         WriteString("ActiveControl", active->Name());
     WriteString("Visible", destroying_ ? "1" : "0");
     StoreProperties();
-    stored_ = true;
+    stored_ = registry_.commit(update);
 }
 
 void TFormPlacement::WritePlacement() {
@@ -312,8 +317,7 @@ std::optional<std::string> TFormPlacement::ReadString(std::string_view name) {
 }
 
 void TFormPlacement::WriteString(std::string_view name, std::string_view text) {
-    registry_.createKey(IniFileName, IniSection);
-    registry_.writeString(SectionPath(), name, text);
+    update_->writeString(SectionPath(), name, text);
 }
 
 int TFormPlacement::ReadInteger(std::string_view name, int defaultValue) {

@@ -73,8 +73,9 @@ protected:
     // when the key could not be opened. Throws ERegistryException for a value that is not a
     // string or cannot be read.
     std::optional<std::string> ReadString(std::string_view name);
-    // Writes a string value, creating the section when it is missing. Throws
-    // ERegistryException "Failed to create key <section>" or "Failed to set data for '<name>'".
+    // Adds a string value to the store's update, during StoreProperties. Throws
+    // ERegistryException "Failed to set data for '<name>'" for a text that cannot be stored; the
+    // store then stores nothing.
     void WriteString(std::string_view name, std::string_view text);
 
 private:
@@ -98,6 +99,7 @@ private:
     bool stored_ = false;
     bool destroying_ = false;
     bool attached_ = false;
+    settings::RegistryUpdate* update_ = nullptr; // the store's update while it is gathered
     TNotifyEvent formOnShow_;
     TCloseQueryEvent formOnCloseQuery_;
     TNotifyEvent formOnDestroy_;
@@ -138,6 +140,10 @@ std::string_view TrimControls(std::string_view text);
 // "$", "x" or "0x" (either case); nullopt for any other text or a number beyond 32 bits. A
 // hexadecimal number takes the 32 bits as they are, so "$80000005" is -2147483643.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
+
+// The suffix of the position values stored for the primary screen as it is now: "(%dx%d)" with
+// its width and height in pixels.
+std::string ResolutionSuffix();
 
 // Word n (from 1) of a stored position: words are the runs of characters between blanks and
 // commas. Empty when the text has fewer words.

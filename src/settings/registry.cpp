@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <variant>
@@ -22,8 +23,16 @@ std::string quotedName(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
 
+std::string failedToSetMessage(std::string_view name) {
+    return "Failed to set data for " + quotedName(name);
+}
+
+std::string failedToCreate(std::string_view key) {
+    return "Failed to create key " + std::string(key);
+}
+
 [[noreturn]] void failedToSet(std::string_view name) {
-    throw ERegistryException("Failed to set data for " + quotedName(name));
+    throw ERegistryException(failedToSetMessage(name));
 }
 
 [[noreturn]] void failedToGet(std::string_view name) {
@@ -41,6 +50,19 @@ std::filesystem::path homeFolder() {
         found->pw_dir && *found->pw_dir)
         return found->pw_dir;
     return {};
+}
+
+// A broken settings file asks nothing of the user, so it gets no message box; but settings that
+// start afresh should not go unexplained.
+std::function<void(const BrokenFile&)> sayKeptAside(const std::filesystem::path& file) {
+    return [file](const BrokenFile& kept) {
+        std::string line = "glyphora: the settings file " + file.string() + " could not be read (";
+        if (kept.line > 0)
+            line += "line " + std::to_string(kept.line) + ": ";
+        line += kept.reason + "); it is kept as " + kept.keptAs.string() +
+                " and the settings start afresh\n";
+        std::fputs(line.c_str(), stderr);
+    };
 }
 
 } // namespace
@@ -67,7 +89,7 @@ std::filesystem::path Registry::defaultPath() {
 }
 
 Registry::Registry(std::filesystem::path file, WriteSeam seam)
-    : file_(std::move(file)), seam_(std::move(seam)) {}
+    : file_(std::move(file)), seam_(std::move(seam)), onBrokenFile_(sayKeptAside(file_)) {}
 
 void Registry::setBrokenFileHandler(std::function<void(const BrokenFile&)> handler) {
     onBrokenFile_ = std::move(handler);
@@ -75,14 +97,12 @@ void Registry::setBrokenFileHandler(std::function<void(const BrokenFile&)> handl
 
 struct Registry::Loaded {
     RegistryDocument document;
-    std::optional<std::string> text; // the file as read, when it was there and parsed
-    bool writable = true;            // false while a broken file stays in place
-    std::optional<BrokenFile> kept;  // reported once the lock is let go
+    bool writable = true;           // false while a broken file stays in place
+    std::optional<BrokenFile> kept; // reported once the lock is let go
 
-    static Loaded parsed(RegistryDocument document, std::string text) {
+    static Loaded parsed(RegistryDocument document) {
         Loaded loaded;
         loaded.document = std::move(document);
-        loaded.text = std::move(text);
         return loaded;
     }
     static Loaded brokenInPlace() {
@@ -108,7 +128,7 @@ Registry::Loaded Registry::load(bool locked) {
     if (content.status == FileContent::Status::Read) {
         auto parsed = parseRegistryText(content.bytes);
         if (auto* document = std::get_if<RegistryDocument>(&parsed))
-            return Loaded::parsed(std::move(*document), std::move(content.bytes));
+            return Loaded::parsed(std::move(*document));
         error = std::get<ParseError>(parsed);
     }
 
@@ -140,33 +160,57 @@ Registry::Loaded Registry::loadForReading() {
     return loaded;
 }
 
-template <class Change> bool Registry::change(Change&& apply) {
-    if (file_.filename().empty())
+bool Registry::commit(const RegistryUpdate& update) {
+    using Change = RegistryUpdate::Change;
+    const auto& changes = update.changes_;
+    if (update.unopenable_)
         return false;
+    if (changes.empty())
+        return true;
     std::optional<Loaded> loaded;
-    const bool changed = [&] {
+    // The change whose failure the update reports when the file cannot take it.
+    const Change* failing = &changes.front();
+    const bool stored = [&] {
+        if (file_.filename().empty())
+            return false;
         try {
             std::optional<WriterLock> lock;
             if (createFolder(file_.parent_path()))
                 lock.emplace(file_);
             const bool locked = lock && lock->held();
-            // Without the lock nothing is written, but a change that changes nothing (opening a
+            // Without the lock nothing is written, but an update that changes nothing (opening a
             // key that exists) still succeeds, as it does on a disk that is read-only.
             loaded = load(locked);
             if (!loaded->writable)
                 return false;
-            apply(loaded->document);
-            const std::string text = writeRegistryText(loaded->document);
-            if (loaded->text && *loaded->text == text)
+            bool changed = false;
+            failing = nullptr;
+            for (const Change& change : changes) {
+                RegistryDocument& document = loaded->document;
+                const bool differs =
+                    change.valueName
+                        ? document.setValue(change.path, *change.valueName, change.value)
+                        : document.ensureKey(change.path);
+                // A registry writes a value even when it holds the same data already; a key
+                // that exists is only opened.
+                if (!failing && (change.valueName || differs))
+                    failing = &change;
+                changed = changed || differs;
+            }
+            if (!changed)
                 return true;
-            return locked && replaceFile(file_, text, seam_);
+            return locked && replaceRegistryFile(file_, writeRegistryText(loaded->document), seam_);
         } catch (const UnreadableFile&) {
             return false;
         }
     }();
     if (loaded)
         reportKept(*loaded);
-    return changed;
+    if (stored)
+        return true;
+    if (failing->failure)
+        throw ERegistryException(*failing->failure);
+    return false;
 }
 
 bool Registry::keyExists(std::string_view key) {
@@ -181,18 +225,15 @@ bool Registry::keyExists(std::string_view key) {
 }
 
 void Registry::createKey(std::string_view key) {
-    const auto path = normaliseKeyPath(key);
-    if (!path || !change([&](RegistryDocument& document) { document.ensureKey(*path); }))
-        throw ERegistryException("Failed to create key " + std::string(key));
+    RegistryUpdate update;
+    update.createKey(key);
+    commit(update);
 }
 
 void Registry::createKey(std::string_view parent, std::string_view subKey) {
-    const auto parentPath = normaliseKeyPath(parent);
-    const auto subPath = normaliseKeyPath(subKey);
-    if (!parentPath || !subPath || subPath->empty() || !change([&](RegistryDocument& document) {
-            document.ensureKey(parentPath->empty() ? *subPath : *parentPath + "\\" + *subPath);
-        }))
-        throw ERegistryException("Failed to create key " + std::string(subKey));
+    RegistryUpdate update;
+    update.createKey(parent, subKey);
+    commit(update);
 }
 
 std::optional<Value> Registry::read(std::string_view key, std::string_view name) {
@@ -225,13 +266,52 @@ std::optional<std::string> Registry::readString(std::string_view key, std::strin
 }
 
 void Registry::write(std::string_view key, std::string_view name, const Value& value) {
-    const auto path = normaliseKeyPath(key);
-    if (!path || !isWritableName(name) ||
-        !change([&](RegistryDocument& document) { document.setValue(*path, name, value); }))
-        failedToSet(name);
+    RegistryUpdate update;
+    update.write(key, name, value);
+    commit(update);
 }
 
 void Registry::writeString(std::string_view key, std::string_view name, std::string_view text) {
+    RegistryUpdate update;
+    update.writeString(key, name, text);
+    commit(update);
+}
+
+void RegistryUpdate::openKey(std::string_view key) {
+    const auto path = normaliseKeyPath(key);
+    if (!path)
+        unopenable_ = true;
+    else
+        changes_.push_back(Change{*path, std::nullopt, {}, std::nullopt});
+}
+
+void RegistryUpdate::createKey(std::string_view key) {
+    const auto path = normaliseKeyPath(key);
+    if (!path)
+        throw ERegistryException(failedToCreate(key));
+    changes_.push_back(Change{*path, std::nullopt, {}, failedToCreate(key)});
+}
+
+void RegistryUpdate::createKey(std::string_view parent, std::string_view subKey) {
+    const auto parentPath = normaliseKeyPath(parent);
+    const auto subPath = normaliseKeyPath(subKey);
+    if (!parentPath || !subPath || subPath->empty())
+        throw ERegistryException(failedToCreate(subKey));
+    changes_.push_back(Change{parentPath->empty() ? *subPath : *parentPath + "\\" + *subPath,
+                              std::nullopt,
+                              {},
+                              failedToCreate(subKey)});
+}
+
+void RegistryUpdate::write(std::string_view key, std::string_view name, const Value& value) {
+    const auto path = normaliseKeyPath(key);
+    if (!path || !isWritableName(name))
+        failedToSet(name);
+    changes_.push_back(Change{*path, std::string(name), value, failedToSetMessage(name)});
+}
+
+void RegistryUpdate::writeString(std::string_view key, std::string_view name,
+                                 std::string_view text) {
     auto data = utf8ToUtf16le(text);
     if (!data)
         failedToSet(name);

@@ -4,11 +4,12 @@
 // value names compare without regard to case, values keep their type, a value that is not a
 // string is refused as one, and two running copies never lose each other's values.
 //
-// Nothing is cached between calls: every read parses the file anew and every write re-reads it
-// under a lock, changes its one value and replaces the file whole.
+// Nothing is cached between calls: every read parses the file anew, and every change (one value,
+// or an update of many made as one) re-reads it under a lock and replaces the file whole, unless
+// the file holds what it would write already.
 #pragma once
 
-#include <sys/types.h>
+#include "core/file_replace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +49,34 @@ struct BrokenFile {
     std::string reason;
 };
 
-// Lets tests break a write where a crash or a full disk would: `write` stands in for write(2),
-// `beforeRename` runs when the new content is flushed beside the file and not yet renamed over it.
-struct WriteSeam {
-    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
-    std::function<void()> beforeRename;
+// Lets tests break a write of the file where a crash or a full disk would.
+using WriteSeam = ReplaceSeam;
+
+// Changes gathered to be made as one by Registry::commit. Each is checked as it is added and
+// throws the message its single counterpart in Registry throws for a name or text that cannot be
+// stored; the update then stores nothing.
+class RegistryUpdate {
+public:
+    // Opens the key for writing, creating it when it is missing. When even that fails, the
+    // whole update is dropped without a message: commit returns false.
+    void openKey(std::string_view key);
+    // As Registry::createKey(key) and Registry::createKey(parent, subKey).
+    void createKey(std::string_view key);
+    void createKey(std::string_view parent, std::string_view subKey);
+    // As Registry::write and Registry::writeString.
+    void write(std::string_view key, std::string_view name, const Value& value);
+    void writeString(std::string_view key, std::string_view name, std::string_view text);
+
+private:
+    friend class Registry;
+    struct Change {
+        std::string path;                     // normalised
+        std::optional<std::string> valueName; // none for a key
+        Value value;
+        std::optional<std::string> failure; // the message when the file cannot take this change
+    };
+    std::vector<Change> changes_;
+    bool unopenable_ = false; // a key to open that no registry could hold
 };
 
 class Registry {
@@ -65,7 +89,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     // Called each time this object finds the file unparseable and keeps it under a new name,
-    // from within the call that found it, once the file is no longer locked.
+    // from within the call that found it, once the file is no longer locked. Unless told
+    // otherwise, the registry says so in one line on standard error, naming the kept file.
     void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
 
     // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
@@ -96,11 +121,19 @@ public:
     // Stores UTF-8 text as REG_SZ.
     void writeString(std::string_view key, std::string_view name, std::string_view text);
 
+    // Makes the update's changes in their order as one replacement of the file: the file is read
+    // once under the writers' lock and replaced once, so another copy of the program, or a crash,
+    // sees all of them or none. When nothing changes, nothing is written.
+    // When the file cannot take the update, nothing of it is stored and the failure is that of
+    // its first change that the file had to take (a key that was missing, or any value), as a
+    // registry that refuses every write fails at the first one: its ERegistryException, or false
+    // when that change is the opening of a key. True when the update is stored.
+    bool commit(const RegistryUpdate& update);
+
 private:
     struct Loaded;
     Loaded load(bool locked);
     Loaded loadForReading();
-    template <class Change> bool change(Change&& apply);
     void reportKept(Loaded& loaded);
 
     std::filesystem::path file_;

@@ -1,5 +1,7 @@
 #include "settings/registry_file.h"
 
+#include "core/file_replace.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -26,30 +28,6 @@ bool isFolder(const std::filesystem::path& path) {
 int lookUp(const std::filesystem::path& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
-}
-
-bool syncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Some file systems cannot flush a folder and say so with EINVAL; there is nothing to wait for.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return synced;
-}
-
-bool writeAll(int fd, std::string_view content, const WriteSeam& seam) {
-    while (!content.empty()) {
-        const ssize_t written = seam.write ? seam.write(fd, content.data(), content.size())
-                                           : ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(std::size_t(written));
-    }
-    return true;
 }
 
 // rename(2) that fails with EEXIST instead of replacing; through a hard link where the file
@@ -118,10 +96,6 @@ std::filesystem::path lockPathFor(const std::filesystem::path& file) {
     return withSuffix(file, ".lock");
 }
 
-std::filesystem::path tempPathFor(const std::filesystem::path& file) {
-    return withSuffix(file, ".tmp");
-}
-
 WriterLock::WriterLock(const std::filesystem::path& file) {
     fd_ =
         ::open(lockPathFor(file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
@@ -156,32 +130,19 @@ bool createFolder(const std::filesystem::path& folder) {
     return ::mkdir(folder.c_str(), kPrivateFolder) == 0 || (errno == EEXIST && isFolder(folder));
 }
 
-bool replaceFile(const std::filesystem::path& file, std::string_view content,
-                 const WriteSeam& seam) {
-    const std::filesystem::path temp = tempPathFor(file);
-    ::unlink(temp.c_str());
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
-    if (fd < 0)
-        return false;
-    bool written = writeAll(fd, content, seam) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (seam.beforeRename)
-        seam.beforeRename();
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Until the folder is flushed the rename itself may not survive a power cut; a write that
-    // cannot be made durable is reported as failed.
-    return syncFolder(file.parent_path());
+bool replaceRegistryFile(const std::filesystem::path& file, std::string_view content,
+                         const WriteSeam& seam) {
+    ReplaceOptions options;
+    options.mode = kPrivateFile;
+    options.fixedTempName = true;
+    // A replacement that may not survive a power cut is reported as failed.
+    return replaceFile(file, content, options, seam) == ReplaceResult::Replaced;
 }
 
-std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& link) {
+    const auto file = resolveLinks(link);
+    if (!file)
+        return std::nullopt;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32];
@@ -190,10 +151,10 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file
         return std::nullopt;
     for (int n = 1; n <= kMaxKeptNamesPerSecond; ++n) {
         const std::filesystem::path kept =
-            withSuffix(file, n == 1 ? std::string(stamp) : stamp + ("-" + std::to_string(n)));
-        const int error = renameNoReplace(file, kept);
+            withSuffix(*file, n == 1 ? std::string(stamp) : stamp + ("-" + std::to_string(n)));
+        const int error = renameNoReplace(*file, kept);
         if (error == 0) {
-            syncFolder(file.parent_path());
+            flushFolder(file->parent_path());
             return kept;
         }
         if (error != EEXIST)

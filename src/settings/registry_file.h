@@ -1,5 +1,5 @@
-// The registry file on disk: whole reads, the writers' lock, replacement by rename, and keeping
-// a broken file aside. Failures of the file system come back as results, never as exceptions.
+// The registry file on disk: whole reads, the writers' lock, replacement, and keeping a broken
+// file aside. Failures of the file system come back as results, never as exceptions.
 #pragma once
 
 #include "settings/registry.h"
@@ -28,7 +28,6 @@ struct FileContent {
 FileContent readRegistryFile(const std::filesystem::path& file);
 
 std::filesystem::path lockPathFor(const std::filesystem::path& file); // <file>.lock
-std::filesystem::path tempPathFor(const std::filesystem::path& file); // <file>.tmp
 
 // An exclusive advisory lock (flock) on <file>.lock, held for the object's lifetime. It lives on
 // a file of its own: the registry file is replaced by rename, and a lock on it would stay with the
@@ -49,15 +48,17 @@ private:
 // Creates the folder and its missing parents, readable by the user alone. True when it exists.
 bool createFolder(const std::filesystem::path& folder);
 
-// Writes the content to <file>.tmp, flushes it to disk, renames it over the file and flushes the
-// folder, so a crash at any point leaves the old file or the new one whole. The caller holds the
-// WriterLock, which also makes the fixed temporary name safe; one left by a crashed writer is
-// replaced. On failure the file is as it was and no temporary file remains.
-bool replaceFile(const std::filesystem::path& file, std::string_view content,
-                 const WriteSeam& seam);
+// Replaces the file durably (core/file_replace.h), private to the user, through its fixed
+// temporary name <file>.tmp: the caller holds the WriterLock, and one left by a crashed writer is
+// replaced. A link is followed and stays a link. False when the new content may not have
+// reached the disk; the old file is then as it was, or the new one in place but not flushed.
+bool replaceRegistryFile(const std::filesystem::path& file, std::string_view content,
+                         const WriteSeam& seam);
 
 // Renames the file to <file>.broken-YYYYMMDD-HHMMSS (local time), or with -2, -3, ... added when
-// that name is taken; never over an existing file. nullopt when it cannot be renamed.
+// that name is taken; never over an existing file. A link is followed: the file it names is kept
+// aside in its own folder, and the link left in place, so that the next write goes through it.
+// nullopt when it cannot be renamed.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file);
 
 } // namespace glyphora::settings

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kHexLineWidth = 80;
 constexpr std::string_view kHexIndent = "  ";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::size_t kMaxTypeDigits = 8;  // hex(N): N is a 32-bit type number
 constexpr std::size_t kMaxDwordDigits = 8; // dword:0000000a
 
@@ -444,12 +445,12 @@ const Value* RegistryDocument::find(std::string_view path, std::string_view name
     return it == key->values.end() ? nullptr : &it->value;
 }
 
-void RegistryDocument::ensureKey(std::string_view path) {
+bool RegistryDocument::ensureKey(std::string_view path) {
     if (findKey(path))
-        return;
+        return false;
     if (path.empty()) {
         keys_.insert(keys_.begin(), RegistryKey{});
-        return;
+        return true;
     }
     const std::size_t cut = path.rfind('\\');
     const std::string_view parent = cut == std::string_view::npos ? "" : path.substr(0, cut);
@@ -473,20 +474,35 @@ void RegistryDocument::ensureKey(std::string_view path) {
                 at = i + 1;
     }
     keys_.insert(keys_.begin() + std::ptrdiff_t(at), RegistryKey{std::move(spelling), {}});
+    return true;
 }
 
-void RegistryDocument::setValue(std::string_view path, std::string_view name, Value value) {
-    ensureKey(path);
+bool RegistryDocument::setValue(std::string_view path, std::string_view name, Value value) {
+    const bool added = ensureKey(path);
     RegistryKey& key = *findKey(path);
     const auto it = std::find_if(key.values.begin(), key.values.end(),
                                  [&](const NamedValue& v) { return sameName(v.name, name); });
-    if (it != key.values.end())
-        it->value = std::move(value);
-    else
+    if (it == key.values.end()) {
         key.values.push_back(NamedValue{std::string(name), std::move(value)});
+        return true;
+    }
+    if (it->value == value)
+        return added;
+    it->value = std::move(value);
+    return true;
 }
 
 std::variant<RegistryDocument, ParseError> parseRegistryText(std::string_view text) {
+    std::string decoded;
+    if (text.starts_with(kUtf16Bom)) {
+        text.remove_prefix(kUtf16Bom.size());
+        auto utf8 = utf16leToUtf8(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        if (!utf8)
+            return ParseError{0, "UTF-16 text with an odd number of bytes or a lone surrogate"};
+        decoded = std::move(*utf8);
+        text = decoded;
+    }
     try {
         return Parser(text).run();
     } catch (const ParseFailure& failure) {

@@ -56,9 +56,10 @@ public:
     const Value* find(std::string_view path, std::string_view name) const;
 
     // Adds the key and its missing parents, each placed after its parent's subtree. `path` must
-    // be normalised.
-    void ensureKey(std::string_view path);
-    void setValue(std::string_view path, std::string_view name, Value value);
+    // be normalised. True when the key was missing.
+    bool ensureKey(std::string_view path);
+    // True when the key or the value was missing or the value held other data.
+    bool setValue(std::string_view path, std::string_view name, Value value);
 
     const std::vector<RegistryKey>& keys() const { return keys_; }
 
@@ -75,7 +76,8 @@ struct ParseError {
 };
 
 // A key listed twice, or a value named twice in a key, merges as an import into the registry
-// would: the later value wins.
+// would: the later value wins. Text that starts with the UTF-16LE byte-order mark, as the
+// registry editor exports it, is read as UTF-16LE; any other as UTF-8, with or without its mark.
 std::variant<RegistryDocument, ParseError> parseRegistryText(std::string_view text);
 std::string writeRegistryText(const RegistryDocument& document);
 

@@ -120,7 +120,8 @@ TEST(FileSave, AWriteThatStopsShortKeepsTheOldFile) {
         ScratchDir dir;
         const fs::path path = dir.write("out.bmp", kOld);
         std::size_t left = budget;
-        const WriteFunction fillsUp = [&](int fd, const void* data, std::size_t count) -> ssize_t {
+        ReplaceSeam fillsUp;
+        fillsUp.write = [&](int fd, const void* data, std::size_t count) -> std::ptrdiff_t {
             if (left == 0) {
                 errno = ENOSPC;
                 return -1;

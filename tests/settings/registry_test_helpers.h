@@ -5,6 +5,7 @@
 #include "settings/registry.h"
 #include "settings/registry_text.h"
 #include "support/scratch_dir.h"
+#include "support/settings_names.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ namespace glyphora::settings {
 
 namespace fs = std::filesystem;
 
-inline constexpr std::string_view kSettingsKey = "Software\\Quendra\\Korrin\\For Fun\\";
-inline constexpr std::string_view kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
+using test::kSection;
+using test::kSettingsKey;
 inline const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 inline const std::string kSectionLines =
     "[HKEY_CURRENT_USER\\Software]\n\n"

@@ -101,6 +101,12 @@ TEST(TrimControls, DropsNullsAtTheEnds) {
     EXPECT_EQ(TrimControls(std::string_view("\0A\0", 3)), "A");
 }
 
+// Qt's offscreen platform, which the tests run on, has one screen of 800 x 800 pixels.
+TEST(ResolutionSuffix, IsTheScreensWidthByItsHeightInBrackets) {
+    ASSERT_EQ(ScreenSize(), (TSize{800, 800}));
+    EXPECT_EQ(settings::ResolutionSuffix(), "(800x800)");
+}
+
 // A form with a text box, a picture and a storage component, whose own show, close-query and
 // destroy handlers log what they see.
 class StoredForm : public TForm {

@@ -10,6 +10,7 @@
 #include "support/bmp_fixture.h"
 #include "support/scratch_dir.h"
 #include "toolkit/qt/native.h"
+#include "support/settings_names.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@ namespace glyphora::test {
 
 namespace fs = std::filesystem;
 using settings::Registry;
-
-inline constexpr std::string_view kSettingsKey = "Software\\Quendra\\Korrin\\For Fun\\";
-inline constexpr std::string_view kSection = "Software\\Quendra\\Korrin\\For Fun\\Glyphora";
-
-// The suffix of the position values on the screen the tests run on.
-inline std::string Suffix() {
-    const TSize size = ScreenSize();
-    return "(" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ")";
-}
 
 // The picture of letter c: 5 x 5 of a colour of its own, transparent in its bottom-left pixel.
 inline graphics::Pixel LetterColour(char c) {

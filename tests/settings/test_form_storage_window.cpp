@@ -4,9 +4,14 @@
 #include "mainwindow/uGlyphora.h"
 #include "test_form_storage_fixture.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyphora::test {
@@ -92,9 +97,9 @@ TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwel
         {"Flags", "0"},
         {"ShowCmd", "1"},
         {"PixelsPerInch", std::to_string(ScreenPixelsPerInch())},
-        {"MinMaxPos" + Suffix(), "-1,-1,-1,-1"},
+        {"MinMaxPos" + settings::ResolutionSuffix(), "-1,-1,-1,-1"},
         {"MinMaxPos", "-1,-1,-1,-1"},
-        {"NormPos" + Suffix(), normPos},
+        {"NormPos" + settings::ResolutionSuffix(), normPos},
         {"NormPos", normPos},
         {"ActiveControl", "txtText"},
         {"Visible", "0"},
@@ -233,7 +238,7 @@ TEST_P(StoredPositionTest, PutsTheWindowAtTheStoredCornerWithItsOwnSize) {
     for (const auto& [name, text] : GetParam().stored) {
         std::string full = name;
         if (full.back() == '@')
-            full.replace(full.size() - 1, 1, Suffix());
+            full.replace(full.size() - 1, 1, settings::ResolutionSuffix());
         Store(full, text);
     }
     Start();
@@ -399,11 +404,13 @@ TEST_F(StoredSettingsTest, AFailingRenderInTheRestoreHandlerSkipsTheFocusAndTheC
     EXPECT_EQ(Stored("ActiveControl"), "txtText");
 }
 
-// A registry whose file replacement fails for every write whose new content fails(content).
-Registry FailingRegistry(const fs::path& file, std::function<bool(std::string_view)> fails) {
+// A registry whose disk is full for its first `failures` replacements of the file.
+Registry FailingRegistry(const fs::path& file, int failures) {
     settings::WriteSeam seam;
-    seam.write = [fails](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (fails(std::string_view(static_cast<const char*>(data), size))) {
+    auto left = std::make_shared<int>(failures);
+    seam.write = [left](int fd, const void* data, std::size_t size) -> std::ptrdiff_t {
+        if (*left > 0) {
+            --*left;
             errno = ENOSPC;
             return -1;
         }
@@ -412,30 +419,30 @@ Registry FailingRegistry(const fs::path& file, std::function<bool(std::string_vi
     return Registry(file, seam);
 }
 
-TEST_F(StoredSettingsTest, AValueThatCannotBeWrittenIsReportedAtCloseAndAgainAtDestruction) {
-    Start([this] {
-        frmGlyphora->FormStorage1->SetRegistry(
-            FailingRegistry(registryFile, [](std::string_view content) {
-                return content.find("\"txtText_Text\"") != std::string_view::npos;
-            }));
-    });
+// The store is one update: when the file cannot take it, nothing of it is stored, and the failure
+// is that of its first value, where a registry refusing every write fails. The destruction then
+// stores the whole set, with "Visible" set to "1".
+TEST_F(StoredSettingsTest, AStoreThatCannotBeWrittenIsReportedAtCloseAndTriedAgainAtDestruction) {
+    Store("txtText_Text", "OLD");
+    Start([this] { frmGlyphora->FormStorage1->SetRegistry(FailingRegistry(registryFile, 1)); });
+    frmGlyphora->txtText->SetText("NEW");
+    const std::string before = RegistryText();
     Close();
     // A message that ends in a quote gets no full stop.
-    const std::string failed = "Failed to set data for 'txtText_Text'";
-    EXPECT_EQ(errors, std::vector<std::string>{failed});
-    EXPECT_EQ(Stored("sbTranslation_Color"), "-2147483643");
-    EXPECT_EQ(Stored("Visible"), "0");
-    EXPECT_EQ(Stored("txtText_Text"), std::nullopt);
+    EXPECT_EQ(errors, std::vector<std::string>{"Failed to set data for 'FormVersion'"});
+    EXPECT_EQ(RegistryText(), before);
     Destroy();
-    EXPECT_EQ(errors, std::vector<std::string>(2, failed));
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Stored("Visible"), "1");
+    EXPECT_EQ(Stored("txtText_Text"), "NEW");
+    EXPECT_EQ(StoredNames().size(), 12u);
 }
 
 TEST_F(StoredSettingsTest, ASectionThatCannotBeCreatedIsReportedAtCloseAndAgainAtDestruction) {
     Settings().createKey(kSettingsKey);
     Start([this] {
         frmGlyphora->FormStorage1->SetRegistry(
-            FailingRegistry(registryFile, [](std::string_view) { return true; }));
+            FailingRegistry(registryFile, std::numeric_limits<int>::max()));
     });
     const std::string before = RegistryText();
     Close();
@@ -476,17 +483,64 @@ TEST_F(StoredSettingsTest, AWindowNeverShownStoresNothing) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Kept aside without a message box, but said in one line on standard error that names the kept
+// file.
 TEST_F(StoredSettingsTest, ABrokenRegistryFileIsKeptAsideAndTheWindowStartsAfresh) {
     dir.write("config/glyphora/registry.reg", std::string("not a registry file\n"));
+    ::testing::internal::CaptureStderr();
     Start();
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Text(), kDefaultText);
     Quit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Stored("txtText_Text"), kDefaultText);
-    int kept = 0;
+    std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(registryFile.parent_path()))
-        kept += entry.path().filename().string().starts_with("registry.reg.broken-");
-    EXPECT_EQ(kept, 1);
+        if (entry.path().filename().string().starts_with("registry.reg.broken-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(said.ends_with("\n")) << said;
+    EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;
+}
+
+// Opening a settings key that exists writes nothing: the file keeps its bytes (here the CR LF
+// line ends of a file edited elsewhere), its inode and its time.
+TEST_F(StoredSettingsTest, AStartWithTheKeyInPlaceWritesNothing) {
+    StoreEverything();
+    std::string crlf;
+    for (char c : RegistryText())
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.write("config/glyphora/registry.reg", crlf);
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, registryFile.c_str(), longAgo, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat(registryFile.c_str(), &before), 0);
+    Start();
+    EXPECT_EQ(Text(), "ABC");
+    ASSERT_EQ(::stat(registryFile.c_str(), &after), 0);
+    EXPECT_EQ(RegistryText(), crlf);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The store at close replaces the file once, and until then the file holds the old set whole: a
+// crash at any point of the store leaves the old set or the new one.
+TEST_F(StoredSettingsTest, TheStoreAtCloseReplacesTheFileOnceOverTheOldSet) {
+    StoreEverything();
+    const std::string before = RegistryText();
+    std::vector<std::string> atTheRename;
+    Start([&] {
+        settings::WriteSeam seam;
+        seam.beforeRename = [&] { atTheRename.push_back(RegistryText()); };
+        frmGlyphora->FormStorage1->SetRegistry(Registry(registryFile, seam));
+    });
+    frmGlyphora->txtText->SetText("NEW");
+    Close();
+    EXPECT_EQ(atTheRename, std::vector<std::string>{before});
+    EXPECT_EQ(Stored("txtText_Text"), "NEW");
+    EXPECT_EQ(StoredNames().size(), 12u);
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace

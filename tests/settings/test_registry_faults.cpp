@@ -1,5 +1,5 @@
 // The registry file when things go wrong: a broken file, a folder or file that cannot be
-// written, a full disk, a writer that dies before its rename, two copies writing at once.
+// written, a full disk, two copies writing at once.
 #include "settings/registry_file.h"
 #include "settings/registry_test_helpers.h"
 
@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -124,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"GarbageLine", bytesOf(kStoredFile + "FormVersion=0\n")},
         BrokenCase{"BadEscape", bytesOf(kHeader + kSectionLines + "\"txtText_Text\"=\"A\\B\"\n")},
         BrokenCase{"BadHex", bytesOf(kHeader + kSectionLines + "\"Flags\"=hex:0,1\n")},
-        BrokenCase{"Utf16Export", {0xFF, 0xFE, 'W', 0, 'i', 0, 'n', 0, '\r', 0, '\n', 0}},
+        BrokenCase{"Utf16WithAnotherFirstLine",
+                   {0xFF, 0xFE, 'W', 0, 'i', 0, 'n', 0, '\r', 0, '\n', 0}},
+        BrokenCase{"Utf16OddLength", {0xFF, 0xFE, 'W', 0, 'i'}},
+        BrokenCase{"Utf16LoneSurrogate", {0xFF, 0xFE, 0x00, 0xD8, 'W', 0}},
         BrokenCase{"Noise", {0x00, 0x9F, 0x42, 0xFF, 0x0A, 0x00, 0x5B, 0x0D}},
         BrokenCase{"TooLarge", tooLarge()}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -336,27 +338,6 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NothingTaken", [](int, const void*, std::size_t, int) { return ssize_t(0); },
                   false}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// The writer dies with its new content flushed beside the file and not yet renamed over it: the
-// file is the old one, and the next write replaces the left-over temporary file.
-TEST_F(RegistryFile, CrashBeforeTheRenameLeavesTheOldFile) {
-    Registry(file).writeString(kSection, "FormVersion", "0");
-    const Bytes before = test::readFileBytes(file);
-    EXPECT_EXIT(
-        {
-            Registry dying(file, WriteSeam{{}, [] { ::raise(SIGKILL); }});
-            dying.writeString(kSection, "txtText_Text", "LOST");
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(test::readFileBytes(file), before);
-    EXPECT_NE(readText(tempPathFor(file)).find("LOST"), std::string::npos);
-    EXPECT_EQ(Registry(file).readString(kSection, "txtText_Text"), std::nullopt);
-
-    Registry(file).writeString(kSection, "Visible", "0");
-    EXPECT_EQ(readText(file),
-              kHeader + kSectionLines + "\"FormVersion\"=\"0\"\n\"Visible\"=\"0\"\n\n");
-    EXPECT_EQ(strayFiles(file.parent_path()), std::set<std::string>{});
-}
 
 // Two running copies store many values at the same moment; the lock serialises their
 // read-change-replace cycles, so every value of both is in the file at the end.

@@ -191,5 +191,102 @@ TEST_F(RegistryFile, StringThatIsNoUtf16CannotBeRead) {
               "Failed to get data for 'Lone'");
 }
 
+// The registry editor exports UTF-16LE with a byte-order mark and CR LF line ends: such a file is
+// read as it is, with nothing kept aside; the next store writes the registry's own format,
+// keeping every value.
+TEST_F(RegistryFile, AnExportOfTheRegistryEditorIsRead) {
+    const std::string exported = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For "
+                                 "Fun\\Glyphora]\r\n"
+                                 "\"txtText_Text\"=\"Grüße €𝄞\"\r\n"
+                                 "\"Flags\"=dword:00000002\r\n\r\n";
+    std::vector<std::uint8_t> bytes = {0xFF, 0xFE};
+    const auto utf16 = *utf8ToUtf16le(exported);
+    bytes.insert(bytes.end(), utf16.begin(), utf16.end());
+    dir.write("glyphora/registry.reg", bytes);
+
+    Registry registry(file);
+    int kept = 0;
+    registry.setBrokenFileHandler([&](const BrokenFile&) { ++kept; });
+    EXPECT_TRUE(registry.keyExists(kSettingsKey));
+    EXPECT_EQ(registry.readString(kSection, "txtText_Text"), "Grüße €𝄞");
+    EXPECT_EQ(registry.read(kSection, "Flags"), Value::dword(2));
+    EXPECT_EQ(test::readFileBytes(file), bytes);
+
+    registry.writeString(kSection, "Visible", "0");
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(readText(file), kHeader + "[HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For "
+                                        "Fun\\Glyphora]\n"
+                                        "\"txtText_Text\"=\"Grüße €𝄞\"\n"
+                                        "\"Flags\"=dword:00000002\n"
+                                        "\"Visible\"=\"0\"\n\n");
+    EXPECT_EQ(strayFiles(file.parent_path()), std::set<std::string>{});
+}
+
+struct LinkCase {
+    const char* label;
+    std::string target; // where the linked file lies, from the scratch folder
+    std::string link;   // what the link holds: relative to the link's folder, or "/" for absolute
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RegistryThroughALink : public RegistryFile, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    void SetUp() override {
+        target = dir.path() / GetParam().target;
+        fs::create_directories(target.parent_path());
+        fs::create_directories(file.parent_path());
+        const std::string& link = GetParam().link;
+        fs::create_symlink(link == "/" ? target : fs::path(link), file);
+    }
+    fs::path target;
+};
+
+// The file the link names is replaced in its own folder; the link stays a link, and neither
+// folder is left with a temporary file.
+TEST_P(RegistryThroughALink, ReplacesTheLinkedFileAndKeepsTheLink) {
+    Registry(file).writeString(kSection, "FormVersion", "0");
+    Registry(file).commit([] {
+        RegistryUpdate update;
+        update.writeString(kSection, "txtText_Text", "LINKED");
+        return update;
+    }());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readText(target),
+              kHeader + kSectionLines + "\"FormVersion\"=\"0\"\n\"txtText_Text\"=\"LINKED\"\n\n");
+    std::set<std::string> names;
+    for (const fs::path& folder : {file.parent_path(), target.parent_path()})
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.is_directory())
+                names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"registry.reg", "registry.reg.lock",
+                                            target.filename().string()}));
+}
+
+// A broken file behind the link is kept aside beside itself, and the link is left to name the
+// fresh file that the next store makes.
+TEST_P(RegistryThroughALink, KeepsABrokenLinkedFileAsideAndStoresThroughTheLink) {
+    dir.write(GetParam().target, std::string("not a registry file"));
+    Registry registry(file);
+    std::vector<BrokenFile> kept;
+    registry.setBrokenFileHandler([&](const BrokenFile& b) { kept.push_back(b); });
+    registry.writeString(kSection, "FormVersion", "0");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(kept[0].keptAs.parent_path(), target.parent_path()));
+    EXPECT_EQ(readText(kept[0].keptAs), "not a registry file");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readText(target), kHeader + kSectionLines + "\"FormVersion\"=\"0\"\n\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, RegistryThroughALink,
+    ::testing::Values(LinkCase{"Absolute", "dotfiles/glyphora.reg", "/"},
+                      LinkCase{"Relative", "dotfiles/glyphora.reg", "../dotfiles/glyphora.reg"},
+                      LinkCase{"ToALinkBeside", "glyphora/real.reg", "real.reg"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 } // namespace
 } // namespace glyphora::settings

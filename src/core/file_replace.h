@@ -1,0 +1,66 @@
+// Replacing a file so that it is never lost half-way: the new content is written beside the
+// file, flushed to disk, renamed over it, and the folder flushed so that the rename itself
+// survives a power cut. Whatever fails, the old file stays as it was and no temporary file is
+// left behind; only a crash between the write and the rename can leave one.
+//
+// A target that is a symbolic link is followed: the file it points to is replaced in its own
+// folder and the link stays a link, as dotfile managers expect of the files they link.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace glyphora {
+
+// Lets tests break a replacement where a full disk or a crash would: `write` stands in for
+// write(2) on the new file (bytes written, or -1 with errno set); `beforeRename` runs once the
+// new content is flushed beside the target and before it is renamed over it.
+struct ReplaceSeam {
+    std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)> write;
+    std::function<void()> beforeRename;
+};
+
+struct ReplaceOptions {
+    // Permission bits of the new file. By default those of the file it replaces, or for a new
+    // file 0666 less the process's umask.
+    std::optional<unsigned> mode;
+    // Refuse to replace an existing file that has no write permission bit or that the process
+    // may not write, even when the process could rename over it (the superuser can).
+    bool refuseReadOnly = false;
+    // Write to fixedTempPath(target) instead of a fresh unique name. For callers that hold a
+    // lock of their own around the replacement: a temporary file left by a crash is then
+    // replaced by the next writer rather than left to pile up.
+    bool fixedTempName = false;
+};
+
+enum class ReplaceResult {
+    Replaced,
+    // Nothing was changed: the target is not a regular file, is read-only and refused, its
+    // folder is missing or cannot be written, or it is a loop of links.
+    CannotCreate,
+    // Nothing was changed: writing or flushing the new content stopped short (a full disk).
+    WriteFailed,
+    // The file was replaced, but its folder could not be flushed: a power cut may still undo
+    // the replacement.
+    NotDurable,
+};
+
+ReplaceResult replaceFile(const std::filesystem::path& target, std::string_view content,
+                          const ReplaceOptions& options = {}, const ReplaceSeam& seam = {});
+
+// The file that a replacement of path replaces: path itself, or, while path is a symbolic
+// link, the file the link names (a relative link read from the link's own folder). nullopt for
+// a loop of links. The file need not exist.
+std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path);
+
+// "<target>.tmp", the temporary file of ReplaceOptions::fixedTempName.
+std::filesystem::path fixedTempPath(const std::filesystem::path& target);
+
+// Flushes the folder's entries (a rename or a new name in it) to disk. True also where the file
+// system cannot flush a folder and says so: there is nothing to wait for.
+bool flushFolder(const std::filesystem::path& folder);
+
+} // namespace glyphora
