@@ -1,9 +1,10 @@
 // The store at close, whole: the form-storage component of the real main window writing its
-// twelve values (the settings key opened, the section created with the first value, each value a
-// durable write of the registry file). Three cases: a close with the registry file gone, so that
-// the settings key, the section and every value are new (one write more than a first close); a
-// close after the window was moved and the text changed, which changes three values; and a close
-// after a run in which nothing changed, which only reads.
+// twelve values as one update of the registry file (the settings key opened, the section
+// created, the values written, the file read once and replaced once). Four cases: a close with
+// the registry file gone, so that the settings key, the section and every value are new; a close
+// after the window was moved and the text changed, which changes three values; a close after a
+// run in which nothing changed, which only reads; and a close with a value of 10 MB elsewhere in
+// the file, which every read and replacement of the file carries.
 //
 // The registry file lies in a folder made in the current folder, so run it from a folder on the
 // disk whose speed matters (the build folder will do):

@@ -1,7 +1,8 @@
-// The registry's cost at close and at start: the store of the twelve settings values, each a
-// separate durable write (lock, re-read, write beside, fsync, rename, fsync of the folder), and
-// the reads of a restore. The registry file lies in a folder made in the current folder, so run
-// it from a folder on the disk whose speed matters (the build folder will do):
+// The registry's cost at close and at start: the store of the twelve settings values as one
+// update (lock, one read, write beside, fsync, rename, fsync of the folder), the same values
+// written one by one, each such a durable write of its own, and the reads of a restore. The
+// registry file lies in a folder made in the current folder, so run it from a folder on the disk
+// whose speed matters (the build folder will do):
 //   cd build-registry && ./bench/glyphora_bench_registry
 #include "bench_folder.h"
 #include "settings/registry.h"
@@ -43,6 +44,23 @@ void store(Registry& registry, const std::string& variant) {
     for (const char* name : kNames)
         registry.writeString(kSection, name, variant + "TRANSLATOR    BY      TALVEN    DESIGN");
 }
+
+// The store at close: every value differs from the stored one, and the file is replaced once.
+void BM_StoreTwelveChangedValuesAsOneUpdate(benchmark::State& state) {
+    BenchFolder folder;
+    Registry registry(registryFile(folder));
+    store(registry, "start ");
+    long round = 0;
+    for (auto _ : state) {
+        glyphora::settings::RegistryUpdate update;
+        const std::string variant = std::to_string(++round);
+        for (const char* name : kNames)
+            update.writeString(kSection, name, variant + "TRANSLATOR    BY      TALVEN    DESIGN");
+        registry.commit(update);
+    }
+    state.SetItemsProcessed(state.iterations() * long(kNames.size()));
+}
+BENCHMARK(BM_StoreTwelveChangedValuesAsOneUpdate)->Unit(benchmark::kMillisecond);
 
 // Every value differs from the stored one, so each of the twelve writes replaces the file.
 void BM_StoreTwelveChangedValues(benchmark::State& state) {

@@ -64,13 +64,71 @@ TEST(FileSave, ReplacesAnExistingFileWholeAndKeepsItsMode) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST(FileSave, FollowsALinkAndKeepsIt) {
+struct LinkCase {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> links; // name in "links/", what it holds
+    bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class FileSaveThroughALink : public ::testing::TestWithParam<LinkCase> {};
+
+// The save follows "links/out.bmp" to "files/real.bmp": that file is replaced (or made) in its own
+// folder with its own mode, every link stays a link, and neither folder keeps a temporary file.
+TEST_P(FileSaveThroughALink, ReplacesTheLinkedFileInItsFolderAndKeepsTheLinks) {
     ScratchDir dir;
-    const fs::path target = dir.write("real.bmp", kOld);
-    fs::create_symlink(target, dir.path() / "link.bmp");
-    saveFileAtomically((dir.path() / "link.bmp").string(), kNew);
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.bmp"));
+    fs::create_directories(dir.path() / "files");
+    fs::create_directories(dir.path() / "links");
+    const fs::path target = dir.path() / "files" / "real.bmp";
+    if (GetParam().targetExists) {
+        dir.write("files/real.bmp", kOld);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const auto& [name, holds] : GetParam().links)
+        fs::create_symlink(holds == "/" ? target : fs::path(holds), dir.path() / "links" / name);
+
+    saveFileAtomically((dir.path() / "links" / "out.bmp").string(), kNew);
     EXPECT_EQ(readFileBytes(target), kNew);
+    if (GetParam().targetExists) {
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::vector<std::string> links;
+    for (const auto& [name, holds] : GetParam().links) {
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "links" / name)) << name;
+        links.push_back(name);
+    }
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(entries(dir.path() / "links"), links);
+    EXPECT_EQ(entries(dir.path() / "files"), std::vector<std::string>{"real.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, FileSaveThroughALink,
+    ::testing::Values(LinkCase{"Absolute", {{"out.bmp", "/"}}, true},
+                      LinkCase{"Relative", {{"out.bmp", "../files/real.bmp"}}, true},
+                      LinkCase{"Chain", {{"out.bmp", "middle.bmp"}, {"middle.bmp", "/"}}, true},
+                      LinkCase{"Dangling", {{"out.bmp", "../files/real.bmp"}}, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Just before the rename the new content is complete beside the target and the target is still
+// the old file, so a crash there or anywhere before loses nothing.
+TEST(FileSave, UntilTheRenameTheOldFileStaysWhole) {
+    ScratchDir dir;
+    const fs::path path = dir.write("out.bmp", kOld);
+    std::vector<std::vector<std::uint8_t>> seen;
+    ReplaceSeam seam;
+    seam.beforeRename = [&] {
+        for (const std::string& name : entries(dir.path()))
+            seen.push_back(readFileBytes(dir.path() / name));
+    };
+    saveFileAtomically(path.string(), kNew, seam);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::vector<std::uint8_t>>{kOld, kNew}));
+    EXPECT_EQ(readFileBytes(path), kNew);
 }
 
 // Each way the file cannot be created or replaced names the chosen path, and loses nothing.
@@ -81,8 +139,14 @@ TEST(FileSave, RefusesWhatCannotBeCreatedOrReplaced) {
     fs::create_directory(dir.path() / "folder.bmp");
     dir.write("plainfile", std::string("x"));
 
+    fs::create_symlink(readOnly, dir.path() / "tothereadonly.bmp");
+    fs::create_symlink("loop2.bmp", dir.path() / "loop1.bmp");
+    fs::create_symlink("loop1.bmp", dir.path() / "loop2.bmp");
+
     const std::vector<std::string> refused = {
         readOnly.string(),                               // read-only, even for the superuser
+        (dir.path() / "tothereadonly.bmp").string(),     // a link to a read-only file
+        (dir.path() / "loop1.bmp").string(),             // a loop of links
         (dir.path() / "folder.bmp").string(),            // a folder of that name
         (dir.path() / "plainfile" / "out.bmp").string(), // a "folder" that is a file
         (dir.path() / "missing" / "out.bmp").string(),   // a folder that does not exist
@@ -95,7 +159,8 @@ TEST(FileSave, RefusesWhatCannotBeCreatedOrReplaced) {
     EXPECT_EQ(readFileBytes(readOnly), kOld);
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder.bmp"));
     EXPECT_EQ(entries(dir.path()),
-              (std::vector<std::string>{"folder.bmp", "plainfile", "readonly.bmp"}));
+              (std::vector<std::string>{"folder.bmp", "loop1.bmp", "loop2.bmp", "plainfile",
+                                        "readonly.bmp", "tothereadonly.bmp"}));
 }
 
 TEST(FileSave, RefusesAFolderItCannotWriteTo) {
