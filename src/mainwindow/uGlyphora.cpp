@@ -31,7 +31,7 @@ constexpr TImage* TfrmGlyphora::*kCells[TCellTable::kCount] = {
 };
 
 std::string PictureFolder() {
-    return Application->ExeFolder() + std::string(graphics::kPictureSubfolder);
+    return graphics::pictureFolderFor(Application->ExeFolder());
 }
 
 } // namespace

@@ -32,8 +32,10 @@ QRgb Rgb(TColor c) {
 }
 
 void WindowTest::SetUp() {
-    // The window stores its settings when it goes; each test keeps them in its own folder.
+    // The window stores its settings when it goes, and would read a user's own pictures; each
+    // test keeps both in its own folder.
     ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
         [this](const std::string&, const std::string& text) { errors.push_back(text); });
