@@ -1,13 +1,10 @@
 #include "settings/registry.h"
 
 #include "core/errors.h"
+#include "core/user_folders.h"
 #include "settings/registry_file.h"
 #include "settings/registry_text.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <span>
 #include <variant>
 
@@ -30,19 +27,6 @@ std::string quotedName(std::string_view name) {
     throw ERegistryException("Failed to get data for " + quotedName(name));
 }
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
-    passwd entry;
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 } // namespace
 
 Value Value::dword(std::uint32_t number) {
@@ -52,18 +36,8 @@ Value Value::dword(std::uint32_t number) {
 }
 
 std::filesystem::path Registry::defaultPath() {
-    std::filesystem::path config;
-    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored, as the XDG base
-    // directory rules ask, rather than resolved against whatever folder the program started in.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const std::filesystem::path home = homeFolder();
-        if (home.empty())
-            return {};
-        config = home / ".config";
-    }
-    return config / "glyphora" / "registry.reg";
+    const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? config : config / "glyphora" / "registry.reg";
 }
 
 Registry::Registry(std::filesystem::path file, WriteSeam seam)
