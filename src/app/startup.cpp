@@ -19,7 +19,7 @@ void StartGlyphora() {
     QApplication::setApplicationName(QStringLiteral("glyphora"));
     QApplication::setApplicationVersion(QString::fromLatin1(version::kFileVersion));
     QApplication::setOrganizationName(QString::fromLatin1(version::kCompanyName));
-    QApplication::setDesktopFileName(QStringLiteral("glyphora"));
+    QApplication::setDesktopFileName(QStringLiteral("org.glyphora.Glyphora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/glyphora/glyphora.xpm")));
 
     Application->SetTitle("Glyphora");
