@@ -54,12 +54,20 @@ start_display() {
     sleep 0.5
 }
 
-# Starts the program with the test's own home and settings folders, and anything more the
-# environment should hold given as NAME=value, then waits for its window: its id is WID. The
-# folders outlive the program, so a second start finds what the first one stored.
+# Starts the program with the test's own home, settings and data folders, and anything more the
+# environment should hold given as NAME=value, then after "--" the program's arguments; then
+# waits for its window: its id is WID. The folders outlive the program, so a second start finds
+# what the first one stored.
 start_program() {
+    local envs=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        envs+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
     mkdir -p "$WORK/home/.config"
-    env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$@" "$PROGRAM" \
+    env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+        XDG_DATA_HOME="$WORK/home/.local/share" "${envs[@]}" "$PROGRAM" "$@" \
         >>"$WORK/app.log" 2>&1 &
     APP_PID=$!
     WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphora$' | head -n 1) ||
