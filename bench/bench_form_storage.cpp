@@ -45,6 +45,7 @@ public:
         std::ofstream(folder_.path() / "img" / "blank.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
     }
     std::string exeFolder() const { return folder_.path().string() + "/"; }
     fs::path registryFile() const {

@@ -245,9 +245,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The windows, and the probes started from here, restore from and store into a settings
-    // folder of the run's own, never the user's.
+    // folder of the run's own, never the user's, nor read the user's own pictures.
     const glyphora::bench::BenchFolder settings(std::filesystem::temp_directory_path());
     ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", settings.path().c_str(), 1);
     QApplication qtApplication(argc, argv);
     glyphora::TApplication application;
     application.SetTitle("Glyphora");

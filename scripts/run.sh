@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and starts Glyphora.
+# Sets up what building and running need, builds the program alone, and starts Glyphora with the
+# arguments given.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-exec "$GLYPHORA_BUILD/glyphora"
+glyphora_install_packages "${GLYPHORA_BUILD_PACKAGES[@]}"
+glyphora_build_program "$GLYPHORA_BUILD" glyphora
+exec "$GLYPHORA_BUILD/glyphora" "$@"

@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Glyphora needs on Debian 12, then configures and
-# builds it in build/. Sourced by run.sh and test.sh.
+# What run.sh, test.sh and package-deb.sh share, sourced by each: the Debian 12 packages that
+# building, packaging and testing Glyphora need, their installation, and the builds.
 set -euo pipefail
 
 GLYPHORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLYPHORA_BUILD="$GLYPHORA_ROOT/build"
 
-GLYPHORA_PACKAGES=(
+# Building and running the program.
+GLYPHORA_BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-base-dev libgl-dev libxcb1-dev librsvg2-bin fonts-dejavu-core
+)
+# Making the Debian package: dependencies from the binaries.
+GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)
+# The tests and benchmarks: the package checked, the program driven in X servers and under a
+# Wayland compositor.
+GLYPHORA_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick openbox
+    lintian appstream desktop-file-utils man-db
+    weston xwayland qt6-wayland
 )
 
 glyphora_missing_packages() {
     local p
-    for p in "${GLYPHORA_PACKAGES[@]}"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s\n' "$p"
         fi
     done
 }
 
+# Installs those of the given packages that are missing.
 glyphora_install_packages() {
     local missing
-    mapfile -t missing < <(glyphora_missing_packages)
+    mapfile -t missing < <(glyphora_missing_packages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}"
@@ -37,10 +47,21 @@ glyphora_install_packages() {
     fi
 }
 
-glyphora_build() {
-    cmake -S "$GLYPHORA_ROOT" -B "$GLYPHORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$GLYPHORA_BUILD" -j "$(nproc)"
+# glyphora_build_program BUILD_DIR TARGET...: builds only the targets named. A new build folder
+# is configured without tests and benchmarks; an existing one keeps its configuration.
+glyphora_build_program() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$GLYPHORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_BENCH=OFF
+    fi
+    cmake --build "$dir" -j "$(nproc)" --target "$@"
 }
 
-glyphora_install_packages
-glyphora_build
+# Configures build/ with everything and builds it all.
+glyphora_build_all() {
+    cmake -S "$GLYPHORA_ROOT" -B "$GLYPHORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DGLYPHORA_BUILD_TESTS=ON -DGLYPHORA_BUILD_BENCH=ON
+    cmake --build "$GLYPHORA_BUILD" -j "$(nproc)"
+}

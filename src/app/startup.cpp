@@ -6,7 +6,8 @@
 namespace glyphora {
 
 void StartGlyphora() {
-    Application->SetProgramInfo("glyphora", version::kFileVersion, version::kCompanyName);
+    Application->SetProgramInfo("glyphora", "org.glyphora.Glyphora", version::kFileVersion,
+                                version::kCompanyName);
     Application->SetTitle("Glyphora");
     Application->CreateForm(frmGlyphora);
     // Showing the window restores the stored settings, which renders the text.

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/text.h"
+#include "core/user_folders.h"
 
 #include <algorithm>
 #include <array>
@@ -85,6 +86,12 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Set once, before the window opens, and read by every render after.
+std::string& commandLineFolder() {
+    static std::string folder;
+    return folder;
+}
+
 } // namespace
 
 std::string executableFolder() {
@@ -98,8 +105,37 @@ std::string executableFolder() {
     return exe.substr(0, slash + 1);
 }
 
-std::string pictureFolder() {
-    return executableFolder() + std::string(kPictureSubfolder);
+std::string choosePictureFolder(const PictureFolderSources& sources) {
+    if (!sources.commandLine.empty())
+        return sources.commandLine;
+    struct stat st;
+    if (!sources.user.empty() && ::stat(sources.user.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return sources.user;
+    return sources.exeFolder + std::string(kPictureSubfolder);
+}
+
+std::string userPictureFolder() {
+    const std::filesystem::path data = xdgBaseFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? std::string() : (data / "glyphora" / kPictureSubfolder).string();
+}
+
+std::string absoluteFolder(const std::string& dir) {
+    // Without a working folder (it was removed) a relative path is kept as it is: every message
+    // then names what the user typed.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    std::string folder = (ec ? std::filesystem::path(dir) : absolute).lexically_normal().string();
+    if (!folder.ends_with('/'))
+        folder += '/';
+    return folder;
+}
+
+void setCommandLinePictureFolder(std::string folder) {
+    commandLineFolder() = std::move(folder);
+}
+
+std::string pictureFolderFor(const std::string& exeFolder) {
+    return choosePictureFolder({commandLineFolder(), userPictureFolder(), exeFolder});
 }
 
 bool canNameFile(char32_t c) {

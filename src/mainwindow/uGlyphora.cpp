@@ -174,7 +174,7 @@ void TfrmGlyphora::FormStorage1RestorePlacement(TObject*) {
 // ---- operations ----
 
 std::string TfrmGlyphora::PictureFolder() const {
-    return Application->ExeFolder() + std::string(graphics::kPictureSubfolder);
+    return graphics::pictureFolderFor(Application->ExeFolder());
 }
 
 void TfrmGlyphora::LoadBlankPictures() {

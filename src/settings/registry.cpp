@@ -1,14 +1,11 @@
 #include "settings/registry.h"
 
 #include "core/errors.h"
+#include "core/user_folders.h"
 #include "settings/registry_file.h"
 #include "settings/registry_text.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <variant>
 
@@ -39,19 +36,6 @@ std::string failedToCreate(std::string_view key) {
     throw ERegistryException("Failed to get data for " + quotedName(name));
 }
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
-    passwd entry;
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 // A broken settings file asks nothing of the user, so it gets no message box; but settings that
 // start afresh should not go unexplained.
 std::function<void(const BrokenFile&)> sayKeptAside(const std::filesystem::path& file) {
@@ -74,18 +58,8 @@ Value Value::dword(std::uint32_t number) {
 }
 
 std::filesystem::path Registry::defaultPath() {
-    std::filesystem::path config;
-    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored, as the XDG base
-    // directory rules ask, rather than resolved against whatever folder the program started in.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const std::filesystem::path home = homeFolder();
-        if (home.empty())
-            return {};
-        config = home / ".config";
-    }
-    return config / "glyphora" / "registry.reg";
+    const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? config : config / "glyphora" / "registry.reg";
 }
 
 Registry::Registry(std::filesystem::path file, WriteSeam seam)

@@ -143,10 +143,11 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
 
-    // Tells the window system who the program is (its name for the desktop, its version and its
-    // maker) and gives every window the program's main icon, the resource "MAINICON".
-    void SetProgramInfo(const std::string& desktopName, const std::string& version,
-                        const std::string& company);
+    // Tells the window system who the program is (its name, the id of its desktop entry, its
+    // version and its maker) and gives every window the program's main icon, the resource
+    // "MAINICON".
+    void SetProgramInfo(const std::string& name, const std::string& desktopId,
+                        const std::string& version, const std::string& company);
 
     // Makes a form owned by the application, stores it in Reference, and finishes its creation
     // (OnCreate runs through the frame). The first form made is the main form.

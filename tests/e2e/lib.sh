@@ -6,14 +6,15 @@
 
 PROGRAM=${1:?usage: $0 PROGRAM}
 WORK=$(mktemp -d)
-XVFB_PID=
+XSERVER_PID=
+WESTON_PID=
 WM_PID=
 APP_PID=
 WID=
 
 e2e_cleanup() {
     local pid
-    for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
+    for pid in "$APP_PID" "$WM_PID" "$XSERVER_PID" "$WESTON_PID"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
         fi
@@ -27,9 +28,12 @@ fail() {
     exit 1
 }
 
-# Xvfb on a display that no other X server holds, 24 bits deep (the program saves at 32 bits per
-# pixel on it), and openbox on it: the window manager gives the window its frame and turns
-# Alt+F4 into a request to close.
+# An X server on a display that no other one holds, 24 bits deep (the program saves at 32 bits
+# per pixel on it), and openbox on it: the window manager gives the window its frame and turns
+# Alt+F4 into a request to close. The X server is Xvfb; with GLYPHORA_E2E_WAYLAND=1 it is a
+# Wayland desktop instead: weston's headless back end, and Xwayland started as its client (not
+# weston's own, which takes display :0), with the variables of a Wayland session set, so that
+# the program has both to choose from, as on such a desktop.
 start_display() {
     local n free=
     for n in $(seq 90 250); do
@@ -39,27 +43,53 @@ start_display() {
         fi
     done
     [ -n "$free" ] || fail "no free display"
-    export DISPLAY=":$free"
 
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
+    if [ "${GLYPHORA_E2E_WAYLAND:-0}" = 1 ]; then
+        export XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY="glyphora-e2e-$$"
+        export XDG_SESSION_TYPE=wayland
+        unset QT_QPA_PLATFORM
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+        weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+            --no-config >"$WORK/weston.log" 2>&1 &
+        WESTON_PID=$!
+        for _ in $(seq 100); do
+            [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+            sleep 0.05
+        done
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston did not start"
+        export DISPLAY=":$free"
+        Xwayland "$DISPLAY" -nolisten tcp >"$WORK/xserver.log" 2>&1 &
+    else
+        unset WAYLAND_DISPLAY
+        export DISPLAY=":$free"
+        Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xserver.log" 2>&1 &
+    fi
+    XSERVER_PID=$!
     for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.05
     done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    xdpyinfo >/dev/null 2>&1 || fail "the X server did not start: $(cat "$WORK/xserver.log")"
 
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     sleep 0.5
 }
 
-# Starts the program with the test's own home and settings folders, and anything more the
-# environment should hold given as NAME=value, then waits for its window: its id is WID. The
-# folders outlive the program, so a second start finds what the first one stored.
+# Starts the program with the test's own home, settings and data folders, and anything more the
+# environment should hold given as NAME=value, then after "--" the program's arguments; then
+# waits for its window: its id is WID. The folders outlive the program, so a second start finds
+# what the first one stored.
 start_program() {
+    local envs=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        envs+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
     mkdir -p "$WORK/home/.config"
-    env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$@" "$PROGRAM" \
+    env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+        XDG_DATA_HOME="$WORK/home/.local/share" "${envs[@]}" "$PROGRAM" "$@" \
         >>"$WORK/app.log" 2>&1 &
     APP_PID=$!
     WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphora$' | head -n 1) ||

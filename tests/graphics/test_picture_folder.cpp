@@ -197,7 +197,6 @@ TEST(PictureFolder, ExecutableFolderHoldsTheRunningProgram) {
     // Links resolved: the folder is its own canonical form.
     EXPECT_EQ(fs::canonical(folder).string() + "/", folder);
     EXPECT_TRUE(fs::equivalent(folder + program_invocation_short_name, "/proc/self/exe"));
-    EXPECT_EQ(pictureFolder(), folder + "img/");
 }
 
 } // namespace

@@ -39,6 +39,7 @@ void WindowTest::SetUp() {
     else
         savedConfigHome_.reset();
     ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
         [this](const std::string&, const std::string& text) { errors.push_back(text); });

@@ -38,6 +38,7 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             oldConfigHome_ = old;
         ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
         Application->SetExeFolder(dir.folder());
         Application->SetErrorBox(
             [this](const std::string&, const std::string& text) { errors.push_back(text); });

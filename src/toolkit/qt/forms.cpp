@@ -423,13 +423,13 @@ int ScreenColorDepth() {
     return screen ? screen->depth() : 0;
 }
 
-void TApplication::SetProgramInfo(const std::string& desktopName, const std::string& version,
-                                  const std::string& company) {
+void TApplication::SetProgramInfo(const std::string& name, const std::string& desktopId,
+                                  const std::string& version, const std::string& company) {
     LoadIconResource();
-    QApplication::setApplicationName(QString::fromStdString(desktopName));
+    QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setApplicationVersion(QString::fromStdString(version));
     QApplication::setOrganizationName(QString::fromStdString(company));
-    QApplication::setDesktopFileName(QString::fromStdString(desktopName));
+    QApplication::setDesktopFileName(QString::fromStdString(desktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
