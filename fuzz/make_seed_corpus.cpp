@@ -1,6 +1,8 @@
 // Writes the fuzzer's seed corpus into the folder it is given: small valid files of every form
-// the reader takes, one file each.
+// the reader takes, one file each, and the hostile shapes the reader must decode in bounded
+// work (for those meant for a sparse file, their header alone).
 #include "support/bmp_fixture.h"
+#include "support/hostile_bmp.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,15 @@ Bitmap picture(int width, int height, int bits) {
         const int i = x < width / 2 ? (x * 3 + y) % colours : y % colours;
         return rgb(std::uint8_t(i * 61), std::uint8_t(255 - i * 5), std::uint8_t(i * 17));
     });
+}
+
+bool writeSeed(const std::filesystem::path& folder, const std::string& name,
+               const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(folder / (name + ".bmp"), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        std::fprintf(stderr, "cannot write %s\n", name.c_str());
+    return bool(out);
 }
 
 struct Seed {
@@ -69,12 +80,11 @@ int main(int argc, char** argv) {
                 writeBmp(picture(width, height, seed.form.bitsPerPixel), seed.form);
             const std::string name =
                 std::string(seed.name) + "-" + std::to_string(width) + "x" + std::to_string(height);
-            std::ofstream out(folder / (name + ".bmp"), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            if (!out) {
-                std::fprintf(stderr, "cannot write %s\n", name.c_str());
+            if (!writeSeed(folder, name, bytes))
                 return 1;
-            }
         }
+    for (const glyphora::test::HostileBmp& hostile : glyphora::test::hostileBmps())
+        if (!writeSeed(folder, "hostile-" + hostile.name, hostile.bytes))
+            return 1;
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the BMP reader: installs clang 14 and its sanitizer runtime when they are missing,
 # builds the libFuzzer target in build-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer,
-# writes a seed corpus of valid files with the tests' BMP writer, and runs for the given number
-# of seconds (600 by default). Findings land in build-fuzz/artifacts/.
+# writes a seed corpus of valid and hostile files with the tests' BMP writer, and runs for the
+# given number of seconds (600 by default) on inputs of at most 4 KiB: enough for every header
+# with a full colour table and some pixels. Findings land in build-fuzz/artifacts/.
 #   fuzz/run.sh [seconds] [more libFuzzer options...]
 set -euo pipefail
 
@@ -34,6 +35,6 @@ cmake --build "$build" -j2 --target glyphora_fuzz_bmp_reader glyphora_make_seed_
 rm -rf "$build/seeds"
 "$build/fuzz/glyphora_make_seed_corpus" "$build/seeds"
 mkdir -p "$build/corpus" "$build/artifacts"
-exec "$build/fuzz/glyphora_fuzz_bmp_reader" -max_total_time="$seconds" -timeout=10 \
+exec "$build/fuzz/glyphora_fuzz_bmp_reader" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
     -dict="$here/bmp.dict" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
     "$@" "$build/corpus" "$build/seeds"

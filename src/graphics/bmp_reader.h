@@ -15,6 +15,14 @@
 
 namespace glyphora::graphics {
 
+// What a stretched decode did, added up for whoever passes one in: the work it costs follows
+// these, and they follow the bytes a file holds and the size asked for, never the size that a
+// header claims.
+struct DecodeCost {
+    std::uint64_t bytesRead = 0;     // from the file
+    std::uint64_t pixelsWritten = 0; // decoded pixels stored, in the result or on the way to it
+};
+
 // A whole file held in memory. Zero bytes give the empty picture without error.
 Bitmap decodeBmp(std::span<const std::uint8_t> data);
 
@@ -22,10 +30,16 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data);
 // rows and columns that the stretch keeps are converted, which is what lets a cell show a
 // picture of 2048 x 2048 without holding it. Validation and errors are those of decodeBmp,
 // and the transparent colour is still the bottom-left pixel of the picture as stored.
-Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int height);
+Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int height,
+                          DecodeCost* cost = nullptr);
 
-// Opens path for reading (EFOpenError with the path when that fails) and decodes it.
+// Opens path for reading (EFOpenError with the path when that fails) and decodes it. Each call
+// reads the file afresh. The stretched load of an uncompressed picture reads only the headers
+// and the rows that the stretch keeps; a run-length coded picture, or one whose colour table
+// is short (so that any pixel may make it invalid), is read whole. Either way the verdict is
+// that of decoding the whole file.
 Bitmap loadBmpFile(const std::string& path);
-Bitmap loadBmpFileStretched(const std::string& path, int width, int height);
+Bitmap loadBmpFileStretched(const std::string& path, int width, int height,
+                            DecodeCost* cost = nullptr);
 
 } // namespace glyphora::graphics

@@ -1,5 +1,5 @@
-// Loading a picture file: one read of the whole file, then the decoder; a path that names no
-// readable file fails as a file that cannot be opened, with the path in the message.
+// Loading a picture file: the file read afresh on every call, then the decoder; a path that
+// names no readable file fails as a file that cannot be opened, with the path in the message.
 #include "core/errors.h"
 #include "graphics/bmp_reader.h"
 #include "support/bmp_checks.h"
@@ -43,6 +43,33 @@ TEST(LoadBmpFile, ReadsTheWholeFile) {
         EXPECT_EQ(cell.pixels, decodeBmpStretched(bytes, 55, 55).pixels);
         EXPECT_EQ(cell.transparentColor, decoded.transparentColor);
     }
+}
+
+// Nothing is kept between calls: the file rewritten in place (same size, then another form),
+// cut short or emptied shows so at the very next load, whole or stretched.
+TEST(LoadBmpFile, EveryCallReadsTheFileAfresh) {
+    const Bitmap other = makePicture(
+        13, 7, [](int x, int y) { return rgb(200, std::uint8_t(x * 11), std::uint8_t(y * 29)); });
+    const Bitmap larger =
+        makePicture(40, 30, [](int x, int y) { return rgb(std::uint8_t(x), std::uint8_t(y), 99); });
+    std::vector<std::uint8_t> cut = writeBmp(kPicture, BmpForm(24));
+    cut.resize(cut.size() - 10);
+    ScratchDir dir;
+    const std::string path = dir.write("A.bmp", writeBmp(kPicture, BmpForm(24))).string();
+    EXPECT_EQ(loadBmpFile(path).pixels, kPicture.pixels);
+    EXPECT_EQ(loadBmpFileStretched(path, 13, 7).pixels, kPicture.pixels);
+    dir.write("A.bmp", writeBmp(other, BmpForm(24)));
+    EXPECT_EQ(loadBmpFile(path).pixels, other.pixels);
+    EXPECT_EQ(loadBmpFileStretched(path, 13, 7).pixels, other.pixels);
+    dir.write("A.bmp", writeBmp(larger, BmpForm(32).topDownRows()));
+    EXPECT_EQ(loadBmpFile(path).pixels, larger.pixels);
+    EXPECT_EQ(loadBmpFileStretched(path, 40, 30).pixels, larger.pixels);
+    dir.write("A.bmp", cut);
+    EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Stream read error");
+    EXPECT_EQ(refusal([&] { loadBmpFileStretched(path, 13, 7); }), "Stream read error");
+    dir.write("A.bmp", std::vector<std::uint8_t>{});
+    EXPECT_TRUE(loadBmpFile(path).empty());
+    EXPECT_TRUE(loadBmpFileStretched(path, 13, 7).empty());
 }
 
 TEST(LoadBmpFile, EmptyFileIsTheEmptyPicture) {

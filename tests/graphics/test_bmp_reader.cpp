@@ -257,7 +257,10 @@ TEST(DecodeBmp, TransparentColourRules) {
     });
     for (bool topDown : {false, true})
         for (int bits : {4, 8, 24, 32}) {
-            const Bitmap b = decodeBmp(writeBmp(picture, BmpForm(bits).topDownRows()));
+            BmpForm form(bits);
+            if (topDown)
+                form.topDownRows();
+            const Bitmap b = decodeBmp(writeBmp(picture, form));
             EXPECT_EQ(b.transparentColor, corner) << bits << " bits, top-down " << topDown;
             EXPECT_TRUE(b.isTransparent(corner));
             EXPECT_FALSE(b.isTransparent(rgb(200, 100, 50)));

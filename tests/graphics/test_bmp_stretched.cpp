@@ -1,9 +1,11 @@
 // Decoding straight to a cell's size gives the same picture as decoding whole and stretching,
-// and validates the file as fully as decodeBmp does.
+// and validates the file as fully as decodeBmp does; loading a file that way, which reads only
+// the rows it shows, gives what decoding the whole file gives.
 #include "graphics/bmp_reader.h"
 #include "graphics/scale.h"
 #include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,13 @@ namespace {
 using test::BmpCompression;
 using test::BmpFile;
 using test::BmpForm;
+using test::expectSameOutcome;
 using test::kInvalid;
 using test::kReadError;
 using test::makeBmpFile;
 using test::makePicture;
 using test::refusal;
+using test::ScratchDir;
 using test::writeBmp;
 
 // Every pixel differs from its neighbours, so a wrong row or column shows; colours are limited
@@ -34,6 +38,14 @@ Bitmap stripes(int width, int height, int bits) {
     });
 }
 
+// The colours stripes() uses at 8 bits, and more, to fill the whole table of 256.
+std::vector<Pixel> fullTable() {
+    std::vector<Pixel> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(rgb(std::uint8_t(37 * i), std::uint8_t(101 * i + 50), std::uint8_t(i)));
+    return table;
+}
+
 struct StretchForm {
     const char* name;
     BmpForm form;
@@ -42,7 +54,9 @@ struct StretchForm {
 const StretchForm kForms[] = {
     {"Pal1", BmpForm(1)},
     {"Pal4", BmpForm(4)},
-    {"Pal8", BmpForm(8)},
+    {"Pal8", BmpForm(8)}, // 200 colours: a short table
+    {"Pal8FullTable", BmpForm(8).colours(fullTable())},
+    {"Pal8FullTableTopDown", BmpForm(8).colours(fullTable()).topDownRows()},
     {"Core8", BmpForm(8).header(12)},
     {"Rle4", BmpForm(4).compressed(BmpCompression::Rle4)},
     {"Rle8", BmpForm(8).compressed(BmpCompression::Rle8)},
@@ -51,6 +65,8 @@ const StretchForm kForms[] = {
     {"Rgb24", BmpForm(24)},
     {"Rgb24TopDown", BmpForm(24).topDownRows()},
     {"Rgb32", BmpForm(32)},
+    {"Rgb32TopDown", BmpForm(32).topDownRows()},
+    {"Core24", BmpForm(24).header(12)},
     {"BitFields32", BmpForm(32).header(124).bitFields({0xFF, 0xFF00, 0xFF0000, 0})},
 };
 
@@ -78,12 +94,41 @@ stretchName(const ::testing::TestParamInfo<std::tuple<StretchForm, std::pair<int
            std::to_string(size.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormsAndSizes, DecodeStretched,
-    ::testing::Combine(::testing::ValuesIn(kForms),
-                       ::testing::Values(std::pair{55, 55}, std::pair{1, 1}, std::pair{37, 23},
-                                         std::pair{3, 200}, std::pair{200, 3}, std::pair{18, 11})),
-    stretchName);
+const auto kSizes = ::testing::Values(std::pair{55, 55}, std::pair{1, 1}, std::pair{37, 23},
+                                      std::pair{3, 200}, std::pair{200, 3}, std::pair{18, 11});
+
+INSTANTIATE_TEST_SUITE_P(FormsAndSizes, DecodeStretched,
+                         ::testing::Combine(::testing::ValuesIn(kForms), kSizes), stretchName);
+
+// The file as it is, and cut short in its headers, in its colour table, in its first and last
+// stored rows and by one byte, each with the size fields kept and cleared.
+class LoadStretched : public DecodeStretched {};
+
+TEST_P(LoadStretched, GivesWhatDecodingTheWholeFileGives) {
+    const StretchForm& c = std::get<0>(GetParam());
+    const auto [width, height] = std::get<1>(GetParam());
+    BmpFile file = makeBmpFile(stripes(37, 23, c.form.bitsPerPixel), c.form);
+    ScratchDir dir;
+    for (bool keepSizes : {true, false}) {
+        if (!keepSizes) {
+            file.fileSize = 0;
+            file.imageSize = 0;
+        }
+        const std::vector<std::uint8_t> bytes = file.bytes();
+        const std::size_t rows = file.pixelDataStart();
+        for (std::size_t size : {bytes.size(), std::size_t(30), file.colourTableEnd() - 1, rows + 5,
+                                 bytes.size() - 70, bytes.size() - 1}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes of " + std::to_string(bytes.size()));
+            const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + long(size));
+            const std::string path = dir.write("A.bmp", cut).string();
+            expectSameOutcome([&] { return loadBmpFileStretched(path, width, height); },
+                              [&] { return decodeBmpStretched(cut, width, height); });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormsAndSizes, LoadStretched,
+                         ::testing::Combine(::testing::ValuesIn(kForms), kSizes), stretchName);
 
 // The transparent colour is the bottom-left pixel of the picture as stored, also when the
 // stretch drops the bottom row and the left column.

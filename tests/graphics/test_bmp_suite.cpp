@@ -1,5 +1,6 @@
-// The shared BMP corpus: every file of g/ decodes, every file of b/ is refused with one of the
-// reader's messages, and files that depict the same image in different forms decode alike.
+// The shared BMP corpus: every file of g/ decodes, also stretched and loaded by rows, every file
+// of b/ is refused with one of the reader's messages, and files that depict the same image in
+// different forms decode alike.
 // Skipped when the corpus is not beside the clone.
 #include "graphics/bmp_reader.h"
 #include "graphics/scale.h"
@@ -17,6 +18,7 @@ namespace glyphora::graphics {
 namespace {
 
 using test::channelDistance;
+using test::expectSameOutcome;
 using test::kInvalid;
 using test::kNoMemory;
 using test::kReadError;
@@ -60,13 +62,16 @@ TEST_F(BmpSuite, EveryGoodFileDecodes) {
                                 [](Pixel p) { return (p & kOpaque) == kOpaque; }));
         EXPECT_EQ(b.transparentColor, b.bitsPerPixel == 1 ? 0xFFFFFFFFu : b.at(0, b.height - 1));
 
-        for (const auto& [w, h] : {std::pair{55, 55}, std::pair{611, 13}, std::pair{1, 1}}) {
+        for (const auto& [w, h] : {std::pair{55, 55}, std::pair{611, 13}, std::pair{1, 1},
+                                   std::pair{440, 440}, std::pair{b.width, b.height}}) {
             const Bitmap expected = stretch(b, w, h);
             const Bitmap stretched = decodeBmpStretched(bytes, w, h);
             EXPECT_EQ(stretched.width, w);
             EXPECT_EQ(stretched.height, h);
             EXPECT_EQ(stretched.pixels, expected.pixels) << w << "x" << h;
             EXPECT_EQ(stretched.transparentColor, b.transparentColor);
+            expectSameOutcome([&] { return loadBmpFileStretched(path.string(), w, h); },
+                              [&] { return stretched; });
         }
     }
 }
@@ -82,6 +87,7 @@ TEST_F(BmpSuite, EveryBadFileIsRefusedWithAMessage) {
             << message;
         EXPECT_EQ(refusal([&] { decodeBmpStretched(bytes, 55, 55); }), message);
         EXPECT_EQ(refusal([&] { loadBmpFile(path.string()); }), message);
+        EXPECT_EQ(refusal([&] { loadBmpFileStretched(path.string(), 55, 55); }), message);
     }
 }
 

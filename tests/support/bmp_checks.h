@@ -1,5 +1,6 @@
 // What the graphics tests check decoded pictures and refused files with: the reader's messages,
-// the message of what a call threw, and how far apart two pictures' colours lie.
+// the message of what a call threw, whether two ways of decoding agree, and how far apart two
+// pictures' colours lie.
 #pragma once
 
 #include "core/errors.h"
@@ -34,6 +35,19 @@ template <class Fn> std::string refusal(Fn fn) {
         return e.message();
     }
     return "accepted";
+}
+
+// Runs both decodes and expects the same outcome: the same refusal, or the same picture down to
+// its transparent colour and depth.
+template <class Got, class Expected> void expectSameOutcome(Got got, Expected expected) {
+    graphics::Bitmap a;
+    graphics::Bitmap b;
+    EXPECT_EQ(refusal([&] { a = got(); }), refusal([&] { b = expected(); }));
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.pixels == b.pixels) << "the pixels differ";
+    EXPECT_EQ(a.transparentColor, b.transparentColor);
+    EXPECT_EQ(a.bitsPerPixel, b.bitsPerPixel);
 }
 
 // The largest difference on any channel between two pictures of one size.
