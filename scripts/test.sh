@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test headless. Exits non-zero when any fails.
+# Sets up what is missing, builds, and runs every test headless; then builds the Qt-free
+# libraries and their tests once more in build-sanitize/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs those. Exits non-zero when any fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$GLYPHORA_BUILD"
 ctest --output-on-failure -j "$(nproc)"
+
+sanitize="$GLYPHORA_ROOT/build-sanitize"
+cmake -S "$GLYPHORA_ROOT" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGLYPHORA_GUI=OFF -DGLYPHORA_SANITIZE=ON -DGLYPHORA_BUILD_BENCH=OFF
+cmake --build "$sanitize" -j "$(nproc)"
+cd "$sanitize"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
