@@ -1,77 +1,94 @@
-// Decoding speed of the BMP reader, against memcpy of the same bytes.
-//   Decode/<bits>/<side>         decodeBmp of a side x side file held in memory
-//   Memcpy/<bits>/<side>         memcpy of as many bytes as that file has
-//   DecodeStretched/<bits>/<side> decodeBmpStretched of the same file to a 55 x 55 cell
-//   LoadFile/<bits>/55           loadBmpFile: open, read and decode a 55 x 55 file
-// Bytes per second count the file's bytes in every case.
+// Decoding speed of the BMP reader, beside Qt's reader and plain copies of the same bytes.
+//   Decode/<form>/<side>          decodeBmp of a side x side file held in memory
+//   QtDecode/<form>/<side>        QImageReader on the same bytes, converted to 32-bit RGB
+//   Memcpy/<form>/<side>          memcpy of as many bytes as that file has
+//   DecodeStretched/<form>/<side> decodeBmpStretched of the same file to a 55 x 55 cell
+//   LoadFile/<form>/55            loadBmpFile: open, read and decode a 55 x 55 file
+//   LoadCells                     loadBmpFileStretched of 40 different 2048 x 2048 32-bit files
+//                                 to 55 x 55, as one keystroke with such pictures does
+//   ReadShownRows                 the same 40 files: open, pread of the header and of the 55
+//                                 rows a cell shows, close; what LoadCells cannot do without
+// Bytes per second count the file's bytes in every case but the last two.
+#include "bench_folder.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
+#include "graphics/scale.h"
+#include "support/bmp_fixture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+using glyphora::bench::BenchFolder;
 using glyphora::graphics::Bitmap;
 using glyphora::graphics::Pixel;
 using glyphora::graphics::rgb;
+using glyphora::test::BmpCompression;
+using glyphora::test::BmpForm;
 
-Bitmap noise(int side) {
+enum Form : int { kPal8 = 8, kRle8 = 1, kRgb24 = 24, kRgb32 = 32 };
+
+std::uint32_t nextRandom(std::uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state;
+}
+
+Bitmap noise(int side, std::uint32_t seed) {
     Bitmap b;
     b.width = side;
     b.height = side;
     b.pixels.resize(std::size_t(side) * std::size_t(side));
-    std::uint32_t state = 12345;
     for (Pixel& p : b.pixels) {
-        state = state * 1664525u + 1013904223u;
-        p = rgb(std::uint8_t(state >> 24), std::uint8_t(state >> 16), std::uint8_t(state >> 8));
+        const std::uint32_t r = nextRandom(seed);
+        p = rgb(std::uint8_t(r >> 24), std::uint8_t(r >> 16), std::uint8_t(r >> 8));
     }
     return b;
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(std::uint8_t(v >> (8 * i)));
+// 256 greys, in bands of one grey with patches of noise: runs and literal groups both, as a
+// drawn picture has them.
+std::vector<Pixel> greys() {
+    std::vector<Pixel> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(rgb(std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)));
+    return table;
 }
 
-// The program's writer has no 8-bit form: a 256-colour grey file put together here.
-std::vector<std::uint8_t> grey8(int side) {
-    const std::uint32_t rowSize = (std::uint32_t(side) + 3) / 4 * 4;
-    const std::uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<std::uint8_t> out = {'B', 'M'};
-    put32(out, offset + rowSize * std::uint32_t(side)); // file size
-    put32(out, 0);                                      // reserved
-    put32(out, offset);                                 // pixel data offset
-    put32(out, 40);                                     // header size
-    put32(out, std::uint32_t(side));                    // width
-    put32(out, std::uint32_t(side));                    // height
-    put32(out, 1 | 8 << 16);                            // planes, bits per pixel
-    put32(out, 0);                                      // compression
-    put32(out, rowSize * std::uint32_t(side));          // image size
-    put32(out, 2835);                                   // pixels per metre
-    put32(out, 2835);
-    put32(out, 256); // colours used
-    put32(out, 0);   // important colours
-    for (std::uint32_t i = 0; i < 256; ++i)
-        put32(out, i * 0x010101u);
-    std::uint32_t state = 777;
-    for (std::uint32_t i = 0; i < rowSize * std::uint32_t(side); ++i) {
-        state = state * 1664525u + 1013904223u;
-        out.push_back(std::uint8_t(state >> 24));
+Bitmap bandsAndNoise(int side) {
+    std::uint32_t seed = 777;
+    return glyphora::test::makePicture(side, side, [&](int x, int y) {
+        const std::uint8_t level = ((x / 37 + y / 23) % 5 == 0)
+                                       ? std::uint8_t(nextRandom(seed) >> 24)
+                                       : std::uint8_t(y / 8);
+        return rgb(level, level, level);
+    });
+}
+
+std::vector<std::uint8_t> fileBytes(int form, int side) {
+    switch (form) {
+    case kPal8:
+        return writeBmp(bandsAndNoise(side), BmpForm(8).colours(greys()));
+    case kRle8:
+        return writeBmp(bandsAndNoise(side),
+                        BmpForm(8).compressed(BmpCompression::Rle8).colours(greys()));
+    default:
+        return glyphora::graphics::encodeBmp(noise(side, 12345), form);
     }
-    return out;
-}
-
-std::vector<std::uint8_t> fileBytes(int bits, int side) {
-    return bits == 8 ? grey8(side) : glyphora::graphics::encodeBmp(noise(side), bits);
 }
 
 void Decode(benchmark::State& state) {
@@ -79,6 +96,25 @@ void Decode(benchmark::State& state) {
     for (auto _ : state) {
         Bitmap b = glyphora::graphics::decodeBmp(bytes);
         benchmark::DoNotOptimize(b.pixels.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+void QtDecode(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = fileBytes(int(state.range(0)), int(state.range(1)));
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    qsizetype(bytes.size()));
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        if (image.isNull()) {
+            state.SkipWithError("Qt could not read the file");
+            break;
+        }
+        benchmark::DoNotOptimize(image.constBits());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
@@ -103,36 +139,95 @@ void DecodeStretched(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 
-void LoadFile(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = fileBytes(int(state.range(0)), int(state.range(1)));
-    char folder[] = "/tmp/glyphora-bench-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    const std::string path = std::string(folder) + "/A.bmp";
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void LoadFile(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = fileBytes(int(state.range(0)), int(state.range(1)));
+    const BenchFolder folder("/tmp");
+    const std::string path = (folder.path() / "A.bmp").string();
+    writeFile(path, bytes);
     for (auto _ : state) {
         Bitmap b = glyphora::graphics::loadBmpFile(path);
         benchmark::DoNotOptimize(b.pixels.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
-    ::unlink(path.c_str());
-    ::rmdir(folder);
+}
+
+// Forty different 2048 x 2048 pictures of 32 bits, as a text of forty letters shows them.
+class Cells {
+public:
+    static constexpr int kCount = 40;
+    static constexpr int kSide = 2048;
+
+    Cells() : folder_("/tmp") {
+        for (int i = 0; i < kCount; ++i) {
+            paths_.push_back((folder_.path() / (std::to_string(i) + ".bmp")).string());
+            writeFile(paths_.back(),
+                      glyphora::graphics::encodeBmp(noise(kSide, 1000u + std::uint32_t(i)), 32));
+        }
+    }
+    const std::vector<std::string>& paths() const { return paths_; }
+
+private:
+    BenchFolder folder_;
+    std::vector<std::string> paths_;
+};
+
+const Cells& cells() {
+    static const Cells files;
+    return files;
+}
+
+void LoadCells(benchmark::State& state) {
+    const Cells& files = cells();
+    for (auto _ : state)
+        for (const std::string& path : files.paths()) {
+            Bitmap b = glyphora::graphics::loadBmpFileStretched(path, 55, 55);
+            benchmark::DoNotOptimize(b.pixels.data());
+        }
+}
+
+// The least a stretched load can do: no checks, no conversion, the header and the rows only.
+void ReadShownRows(benchmark::State& state) {
+    const Cells& files = cells();
+    constexpr std::size_t kHeader = 14 + 40;
+    constexpr std::size_t kRowSize = std::size_t(Cells::kSide) * 4;
+    const std::vector<int> rows = glyphora::graphics::stretchTable(Cells::kSide, 55);
+    std::array<std::uint8_t, kHeader> header{};
+    std::vector<std::uint8_t> row(kRowSize);
+    for (auto _ : state)
+        for (const std::string& path : files.paths()) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            bool ok = ::pread(fd, header.data(), kHeader, 0) == ssize_t(kHeader);
+            for (int y : rows) {
+                const off_t at = off_t(kHeader + std::size_t(Cells::kSide - 1 - y) * kRowSize);
+                ok = ok && ::pread(fd, row.data(), kRowSize, at) == ssize_t(kRowSize);
+                benchmark::DoNotOptimize(row.data());
+            }
+            ::close(fd);
+            if (!ok)
+                state.SkipWithError("short read");
+        }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int side : {55, 2048})
-        for (int bits : {8, 24, 32})
-            b->Args({bits, side});
+        for (int form : {kPal8, kRle8, kRgb24, kRgb32})
+            b->Args({form, side});
+    b->ArgNames({"form", "side"});
 }
 
 } // namespace
 
 BENCHMARK(Decode)->Apply(Sizes);
+BENCHMARK(QtDecode)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 BENCHMARK(DecodeStretched)->Apply(Sizes);
-BENCHMARK(LoadFile)->Args({8, 55})->Args({24, 55})->Args({32, 55});
+BENCHMARK(LoadFile)->Args({kPal8, 55})->Args({kRgb24, 55})->Args({kRgb32, 55});
+BENCHMARK(LoadCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShownRows)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything, and runs every test headless. Exits non-zero when
-# any fails.
+# Sets up what is missing, builds, and runs every test headless; then builds the Qt-free
+# libraries and their tests once more in build-sanitize/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs those. Exits non-zero when any fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 glyphora_install_packages "${GLYPHORA_BUILD_PACKAGES[@]}" "${GLYPHORA_PACKAGING_PACKAGES[@]}" \
@@ -8,3 +9,10 @@ glyphora_install_packages "${GLYPHORA_BUILD_PACKAGES[@]}" "${GLYPHORA_PACKAGING_
 glyphora_build_all
 cd "$GLYPHORA_BUILD"
 ctest --output-on-failure -j "$(nproc)"
+
+sanitize="$GLYPHORA_ROOT/build-sanitize"
+cmake -S "$GLYPHORA_ROOT" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGLYPHORA_GUI=OFF -DGLYPHORA_SANITIZE=ON -DGLYPHORA_BUILD_BENCH=OFF
+cmake --build "$sanitize" -j "$(nproc)"
+cd "$sanitize"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"

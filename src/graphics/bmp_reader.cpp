@@ -112,6 +112,25 @@ void decodeRows(const Layout& layout, const ShownRows& shown, Bitmap& out, Decod
     });
 }
 
+// Each row appended to the picture as it is converted: the pixels are written once.
+Bitmap decodeRowsWhole(const Layout& layout, const std::uint8_t* pixels) {
+    Bitmap out;
+    out.width = layout.width;
+    out.height = layout.height;
+    out.bitsPerPixel = int(layout.bitsPerPixel);
+    bmp::withFetch(layout, [&](const auto& fetch) {
+        if (layout.hasShortColourTable())
+            bmp::checkEveryPixel(layout, pixels, fetch);
+        orNoMemory([&] { out.pixels.reserve(std::size_t(out.width) * std::size_t(out.height)); });
+        for (int y = 0; y < layout.height; ++y)
+            bmp::appendRow(out.pixels, pixels + layout.rowOffset(y), fetch,
+                           std::size_t(layout.width));
+        const std::uint8_t* bottom = pixels + layout.rowOffset(layout.height - 1);
+        out.transparentColor = layout.bitsPerPixel == 1 ? kWhite : fetch(bottom, 0);
+    });
+    return out;
+}
+
 template <bool Rle4>
 Bitmap decodeRleWhole(const Layout& layout, std::span<const std::uint8_t> stream) {
     // Walked once to prove it good before a picture-sized allocation, then again to paint.
@@ -229,11 +248,7 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
         return decodeRleWhole<false>(layout, pixels);
     if (layout.compression == bmp::kCompressionRle4)
         return decodeRleWhole<true>(layout, pixels);
-    Bitmap out = newBitmap(layout.width, layout.height, layout);
-    decodeRows(layout,
-               rowsInMemory(layout, pixels.data(), stretchTable(layout.height, layout.height)), out,
-               nullptr);
-    return out;
+    return decodeRowsWhole(layout, pixels.data());
 }
 
 Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int height,

@@ -11,6 +11,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace glyphora::graphics::bmp {
 
@@ -145,6 +148,62 @@ Pixel convertColumns(const std::uint8_t* src, const Fetch& fetch, const int* col
         seen &= p;
     }
     return seen;
+}
+
+// The pixels of one stored row as a random-access range, so that a vector can be filled from
+// them without being filled with zeros first.
+template <class Fetch> class RowPixels {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Pixel;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Pixel*;
+    using reference = Pixel;
+
+    RowPixels(const std::uint8_t* row, const Fetch& fetch, difference_type x)
+        : row_(row), fetch_(&fetch), x_(x) {}
+
+    Pixel operator*() const { return (*fetch_)(row_, std::size_t(x_)); }
+    Pixel operator[](difference_type n) const { return *(*this + n); }
+    RowPixels& operator++() { return *this += 1; }
+    RowPixels operator++(int) { return std::exchange(*this, *this + 1); }
+    RowPixels& operator--() { return *this -= 1; }
+    RowPixels operator--(int) { return std::exchange(*this, *this - 1); }
+    RowPixels& operator+=(difference_type n) {
+        x_ += n;
+        return *this;
+    }
+    RowPixels& operator-=(difference_type n) { return *this += -n; }
+    friend RowPixels operator+(RowPixels it, difference_type n) { return it += n; }
+    friend RowPixels operator-(RowPixels it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const RowPixels& a, const RowPixels& b) { return a.x_ - b.x_; }
+    friend bool operator==(const RowPixels& a, const RowPixels& b) { return a.x_ == b.x_; }
+    friend auto operator<=>(const RowPixels& a, const RowPixels& b) { return a.x_ <=> b.x_; }
+
+private:
+    const std::uint8_t* row_;
+    const Fetch* fetch_;
+    difference_type x_;
+};
+
+// Appends the width pixels of one stored row to out, whose capacity already holds them.
+template <class Fetch>
+void appendRow(std::vector<Pixel>& out, const std::uint8_t* src, const Fetch& fetch,
+               std::size_t width) {
+    const auto end = std::ptrdiff_t(width);
+    out.insert(out.end(), RowPixels(src, fetch, 0), RowPixels(src, fetch, end));
+}
+
+// As convertRow does at 24 bits: 4-byte loads for all pixels but the last.
+struct Rgb24Wide {
+    Pixel operator()(const std::uint8_t* row, std::size_t x) const {
+        return load32(row + 3 * x) | kOpaque;
+    }
+};
+inline void appendRow(std::vector<Pixel>& out, const std::uint8_t* src, const Rgb24& fetch,
+                      std::size_t width) {
+    appendRow(out, src, Rgb24Wide{}, width - 1);
+    out.push_back(fetch(src, width - 1));
 }
 
 // Every index of every stored row against the colour table, for the pixels a stretch leaves
