@@ -17,7 +17,7 @@ GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)
 # Wayland compositor.
 GLYPHORA_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick openbox
+    xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
     lintian appstream desktop-file-utils man-db
     weston xwayland qt6-wayland
 )

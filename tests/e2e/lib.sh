@@ -116,6 +116,25 @@ close_program() {
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
 
+# Waits for a window of that title and prints its id. A search can fail while a window goes
+# (a menu closing), so it is tried again until the time is up.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.05
+    done
+    fail "no window \"$1\" appeared"
+}
+
+# The picture area's inner point (x, y) in the window's client area: the 2-pixel border first.
+click_inner() {
+    local x=$1 y=$2 button=$3 repeat=${4:-1}
+    xdotool mousemove --window "$WID" $((x + 2)) $((y + 2))
+    xdotool click --repeat "$repeat" --delay 80 "$button"
+}
+
 # The window's client area as $WORK/shot.png.
 shot() {
     import -window "$WID" "$WORK/shot.png"

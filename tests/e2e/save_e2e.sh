@@ -17,18 +17,6 @@ mkdir -p "$WORK/tmp" "$WORK/out"
 start_program TMPDIR="$WORK/tmp"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 
-# Waits for a window of that title and prints its id. A search can fail while a window goes
-# (a menu closing), so it is tried again until the time is up.
-wait_window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.05
-    done
-    fail "no window \"$1\" appeared"
-}
-
 # Waits until the file exists and has stopped growing.
 wait_file() {
     local size=-1
@@ -40,13 +28,6 @@ wait_file() {
         sleep 0.05
     done
     fail "$1 was not written"
-}
-
-# The picture area's inner point (x, y) in the window's client area: the 2-pixel border first.
-click_inner() {
-    local x=$1 y=$2 button=$3 repeat=${4:-1}
-    xdotool mousemove --window "$WID" $((x + 2)) $((y + 2))
-    xdotool click --repeat "$repeat" --delay 80 "$button"
 }
 
 # Checks a saved translation: ImageMagick reads it without a word of warning as a 611 x 245

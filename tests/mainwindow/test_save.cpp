@@ -446,10 +446,9 @@ TEST_F(RealSaveDialogTest, CancelInTheDialogWritesNothing) {
     EXPECT_TRUE(frmGlyphora->SaveDialog1->FileName.empty());
 }
 
-// Qt's dialogs write what they remember (folders, history, view, custom colours) to a settings
-// file of Qt's in the user's configuration folder; here it goes to a folder of the process.
-TEST_F(RealSaveDialogTest, QtsDialogMemoryNeverReachesTheUsersConfiguration) {
-    const fs::path home = QDir::homePath().toStdString();
+// Qt's dialogs keep what they remember (folders, history, view, custom colours) in a settings file
+// of Qt's; here no such file can be made anywhere, so even a run that is killed leaves none.
+TEST_F(RealSaveDialogTest, QtsDialogMemoryNeverReachesTheDisk) {
     const fs::path config =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     const fs::path userFile = config / "QtProject.conf";
@@ -464,19 +463,31 @@ TEST_F(RealSaveDialogTest, QtsDialogMemoryNeverReachesTheUsersConfiguration) {
     DoubleClickInner(30, 30);
     ASSERT_TRUE(fs::exists(Path("memory.bmp")));
 
-    const fs::path qtFile =
-        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().toStdString();
-    EXPECT_EQ(qtFile.filename(), "QtProject.conf");
-    const std::string folder = qtFile.parent_path().string();
-    EXPECT_EQ(folder.rfind(QDir::tempPath().toStdString(), 0), 0u) << folder;
-    EXPECT_NE(folder.rfind(config.string(), 0), 0u) << folder;
-    EXPECT_NE(folder.rfind(home.string(), 0), 0u) << folder;
-    EXPECT_TRUE(fs::exists(qtFile)) << "Qt wrote its memory somewhere else";
+    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    qt.sync();
+    const fs::path qtFile = qt.fileName().toStdString();
+    EXPECT_FALSE(fs::exists(qtFile)) << qtFile;
+    EXPECT_FALSE(fs::is_directory(qtFile.parent_path())) << qtFile;
     const auto after = fs::last_write_time(userFile, ec);
     EXPECT_EQ(!ec, existed);
     if (existed && !ec) {
         EXPECT_EQ(after, before);
     }
+}
+
+// The dialog tells file types by name: listing a folder of the kernel's, where reading some files
+// waits for ever (/proc/kmsg, for the superuser), neither hangs it nor the program.
+TEST_F(RealSaveDialogTest, AKernelFolderIsListedWithoutReadingItsFiles) {
+    // As after a save to /proc was refused: the dialog opens there.
+    frmGlyphora->SaveDialog1->FileName = "/proc/glyphora.bmp";
+    WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
+        QTest::qWait(1500);
+        dialog->setDirectory(QString::fromStdString(dir.folder()));
+        TypeAndEnter(NameBox(dialog), "after-proc");
+    });
+    DoubleClickInner(30, 30);
+    EXPECT_TRUE(fs::exists(Path("after-proc.bmp")));
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace

@@ -9,10 +9,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -35,21 +36,35 @@ TColorDialog::Executor& ColorExecutor() {
 // Qt's dialogs keep what they learn (the last folder, the folder history, the view, the custom
 // colours) in Qt's own settings file in the user's configuration folder, write it when a dialog
 // closes and read it back in the next run. Every settings file of the user's and the system's
-// scope is sent instead to a private folder of this process, removed when the process ends, so
-// that a run neither leaves nor finds any. Nothing else in the program keeps its settings
-// through Qt. False when the folder cannot be made: no dialog is shown then.
-bool KeepQtDialogMemoryInProcess() {
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/glyphora-XXXXXX"));
+// scope is sent instead below /dev/null, where no file can ever be made or found: Qt keeps what
+// it learns for the run in memory, and nothing is left on the disk, not even by a run that is
+// killed. Nothing else in the program keeps its settings through Qt.
+void KeepQtDialogMemoryInMemory() {
     static const bool redirected = [] {
-        if (!folder.isValid())
-            return false;
         for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
             for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-                QSettings::setPath(format, scope, folder.path());
+                QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
         return true;
     }();
-    return redirected;
+    (void)redirected;
 }
+
+// Icons and types of the files the dialog lists, told by name alone. Qt's own provider reads a
+// file's first bytes when its name does not tell its type, and a read of a file in /proc or /sys
+// (such as /proc/kmsg) can wait for ever; the dialog must list any folder at once.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File")
+                                : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
 
 QWidget* DialogParent() {
     if (QWidget* active = QApplication::activeWindow())
@@ -92,10 +107,11 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
-    if (!KeepQtDialogMemoryInProcess())
-        return false;
+    KeepQtDialogMemoryInMemory();
     QFileDialog box(DialogParent(), QString::fromStdString(dialog.Title),
                     QString::fromStdString(dialog.InitialDir));
+    NameOnlyIconProvider icons;
+    box.setIconProvider(&icons);
     // A desktop's own dialog would keep a memory of recent files of its own, out of reach.
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
@@ -163,8 +179,7 @@ void SetQtCustomColors(const CustomSlots& wells) {
 }
 
 bool ExecuteQtColorDialog(TColorDialog& dialog) {
-    if (!KeepQtDialogMemoryInProcess())
-        return false;
+    KeepQtDialogMemoryInMemory();
     const CustomSlots atOpening = SlotsOf(dialog.CustomColors);
     SetQtCustomColors(atOpening);
     QColorDialog box(ToQColor(dialog.Color), DialogParent());

@@ -344,7 +344,10 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QApplication::quit();
+    // exit() ends the event loop at once. quit() would first ask every window to close, and a
+    // window that is itself in the middle of closing, as the main form is when its close ends
+    // the run, refuses: the request to close would be lost.
+    QApplication::exit(0);
 }
 
 void TApplication::FormClosed(TForm* form) {
