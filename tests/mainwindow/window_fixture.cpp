@@ -6,12 +6,6 @@
 
 namespace glyphora::test {
 
-Pixel LetterColour(char c) {
-    const auto n = std::uint32_t(static_cast<unsigned char>(c));
-    return rgb(std::uint8_t(40 + (n * 37) % 200), std::uint8_t(20 + (n * 91) % 200),
-               std::uint8_t(10 + (n * 53) % 200));
-}
-
 graphics::Bitmap SolidPicture(Pixel colour, int width, int height) {
     return makePicture(width, height,
                        [&](int x, int y) { return x == 0 && y == height - 1 ? kKey : colour; });

@@ -6,6 +6,7 @@
 #include "graphics/bitmap.h"
 #include "mainwindow/uGlyphora.h"
 #include "support/bmp_fixture.h"
+#include "support/letter_colours.h"
 #include "support/scratch_dir.h"
 #include "toolkit/qt/native.h"
 
@@ -26,8 +27,6 @@ inline constexpr Pixel kKey = rgb(0, 255, 0);
 inline constexpr Pixel kBlankColour = rgb(192, 192, 192);
 inline constexpr TColor kBackground = RGBColor(0x12, 0x34, 0x56);
 
-// The colour of the letter picture of c, different for each letter.
-Pixel LetterColour(char c);
 
 // width x height of colour, its bottom-left pixel kKey.
 graphics::Bitmap SolidPicture(Pixel colour, int width = 5, int height = 5);

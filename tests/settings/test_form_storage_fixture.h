@@ -8,6 +8,7 @@
 #include "settings/registry.h"
 #include "settings/registry_text.h"
 #include "support/bmp_fixture.h"
+#include "support/letter_colours.h"
 #include "support/scratch_dir.h"
 #include "toolkit/qt/native.h"
 #include "support/settings_names.h"
@@ -25,12 +26,6 @@ namespace glyphora::test {
 
 namespace fs = std::filesystem;
 using settings::Registry;
-
-// The picture of letter c: 5 x 5 of a colour of its own, transparent in its bottom-left pixel.
-inline graphics::Pixel LetterColour(char c) {
-    const auto n = std::uint32_t(static_cast<unsigned char>(c));
-    return graphics::rgb(std::uint8_t(40 + n), std::uint8_t(200 - n), std::uint8_t(n * 2));
-}
 
 class ConfigFolderTest : public ::testing::Test {
 protected:
