@@ -104,15 +104,24 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SaveTranslation1 = new TMenuItem(this);
     SaveTranslation1->SetName("SaveTranslation1");
     SaveTranslation1->SetCaption("&Save Translation");
-    PopupMenu1->Add(SaveTranslation1);
+    SaveTranslation1->SetShortCut({'S', {ssCtrl}});
     N1 = new TMenuItem(this);
     N1->SetName("N1");
     N1->SetCaption("-");
-    PopupMenu1->Add(N1);
     ChangeBGColor1 = new TMenuItem(this);
     ChangeBGColor1->SetName("ChangeBGColor1");
     ChangeBGColor1->SetCaption("&Change BG Color");
-    PopupMenu1->Add(ChangeBGColor1);
+    // Ctrl+B, not a key of the text box's: it does nothing there.
+    ChangeBGColor1->SetShortCut({'B', {ssCtrl}});
+    // Made after the first three, so that they keep their places among the components; in the
+    // menu it stands with Save, the other item that takes the picture.
+    CopyTranslation1 = new TMenuItem(this);
+    CopyTranslation1->SetName("CopyTranslation1");
+    CopyTranslation1->SetCaption("C&opy Translation");
+    // Ctrl+C stays the text box's copy of its selected text.
+    CopyTranslation1->SetShortCut({'C', {ssCtrl, ssShift}});
+    for (TMenuItem* item : {SaveTranslation1, CopyTranslation1, N1, ChangeBGColor1})
+        PopupMenu1->Add(item);
 
     SetActiveControl(txtText);
     WireEvents();
@@ -144,6 +153,7 @@ void TfrmGlyphora::WireEvents() {
     }
     SaveTranslation1->OnClick = [this](TObject* Sender) { img1DblClick(Sender); };
     ChangeBGColor1->OnClick = [this](TObject* Sender) { sbTranslationDblClick(Sender); };
+    CopyTranslation1->OnClick = [this](TObject* Sender) { CopyTranslation1Click(Sender); };
     FormStorage1->OnRestorePlacement = [this](TObject* Sender) {
         FormStorage1RestorePlacement(Sender);
     };
@@ -169,6 +179,10 @@ void TfrmGlyphora::sbTranslationDblClick(TObject*) {
 
 void TfrmGlyphora::FormStorage1RestorePlacement(TObject*) {
     RestoreText();
+}
+
+void TfrmGlyphora::CopyTranslation1Click(TObject*) {
+    CopyTranslation();
 }
 
 // ---- operations ----

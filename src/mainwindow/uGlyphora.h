@@ -1,6 +1,7 @@
 // The unit uGlyphora: the main window, its components and its handlers.
 #pragma once
 
+#include "graphics/bitmap.h"
 #include "render/layout.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/extctrls.h"
@@ -81,6 +82,7 @@ public:
     TMenuItem* SaveTranslation1;
     TMenuItem* N1;
     TMenuItem* ChangeBGColor1;
+    TMenuItem* CopyTranslation1;
     TCellTable imgCells;
 
     void txtTextChange(TObject* Sender);
@@ -88,6 +90,7 @@ public:
     void img1DblClick(TObject* Sender);
     void sbTranslationDblClick(TObject* Sender);
     void FormStorage1RestorePlacement(TObject* Sender);
+    void CopyTranslation1Click(TObject* Sender);
 
     // The text the description gives the text box.
     static constexpr const char* kDefaultText = "TRANSLATOR    BY      TALVEN    DESIGN";
@@ -101,10 +104,13 @@ private:
     void LoadBlankPictures();
     void RenderText();
     void SaveTranslation();
+    void CopyTranslation();
     void ChooseBackground();
     void RestoreText();
 
     std::string PictureFolder() const;
+    // What the picture area shows now, as a saved translation holds it.
+    graphics::Bitmap TranslationPicture() const;
 };
 
 extern TfrmGlyphora* frmGlyphora;

@@ -1,17 +1,29 @@
 #include "mainwindow/uGlyphora.h"
 
 #include "render/translation.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/graphics.h"
 
 namespace glyphora {
 
-// Saves what the picture area shows, read back from the window, not drawn afresh; the capture
-// is taken before the dialog opens, so the dialog is never part of it.
+// Read back from the window, not drawn afresh.
+graphics::Bitmap TfrmGlyphora::TranslationPicture() const {
+    return render::savedPicture(sbTranslation->PaintedPixels());
+}
+
+// The capture is taken before the dialog opens, so the dialog is never part of it.
 void TfrmGlyphora::SaveTranslation() {
     TScreenBitmap capture;
-    capture.Assign(render::savedPicture(sbTranslation->PaintedPixels()));
+    capture.Assign(TranslationPicture());
     if (SaveDialog1->Execute())
         capture.SaveToFile(SaveDialog1->FileName);
+}
+
+// The clipboard gets the pixels a save of this moment would write, at the display's depth too.
+void TfrmGlyphora::CopyTranslation() {
+    TScreenBitmap capture;
+    capture.Assign(TranslationPicture());
+    Clipboard()->Assign(capture.SavedPixels());
 }
 
 } // namespace glyphora

@@ -1,5 +1,6 @@
 #include "toolkit/graphics.h"
 
+#include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/file_save.h"
 
@@ -24,6 +25,12 @@ TScreenBitmap::TScreenBitmap() : bitsPerPixel_(BitsPerPixelForDepth(ScreenColorD
 
 void TScreenBitmap::Assign(graphics::Bitmap pixels) {
     pixels_ = std::move(pixels);
+}
+
+// Read back from the very bytes a file would hold, so that no second account of the depth
+// conversion can drift from the writer's.
+graphics::Bitmap TScreenBitmap::SavedPixels() const {
+    return graphics::decodeBmp(graphics::encodeBmp(pixels_, bitsPerPixel_));
 }
 
 void TScreenBitmap::SaveToFile(const std::string& FileName) const {

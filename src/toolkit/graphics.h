@@ -30,6 +30,8 @@ public:
     // Takes pixels as the bitmap's own.
     void Assign(graphics::Bitmap pixels);
     const graphics::Bitmap& Pixels() const { return pixels_; }
+    // The pixels as SaveToFile writes them: at 16 bits per pixel each channel keeps 5 bits.
+    graphics::Bitmap SavedPixels() const;
 
     // Creates or replaces FileName with the bitmap as a BMP file at BitsPerPixel, written beside
     // it and put in its place only when whole. Throws EFCreateError ("Cannot create file %s")

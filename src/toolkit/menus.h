@@ -1,17 +1,40 @@
 // The context menu: a popup of items, each with a caption ("&" marks the access key, "-" makes
-// a separator line) and a click handler run through the application frame.
+// a separator line), a shortcut key and a click handler run through the application frame.
 #pragma once
 
 #include "toolkit/classes.h"
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace glyphora {
 
+enum TShiftFlag { ssShift, ssAlt, ssCtrl };
+using TShiftState = std::set<TShiftFlag>;
+
+// A key with the modifiers held down with it. Key is an upper-case letter or a digit; 0 is no
+// key, the empty shortcut.
+struct TShortCut {
+    char Key = 0;
+    TShiftState Shift;
+
+    bool empty() const { return Key == 0; }
+    bool operator==(const TShortCut&) const = default;
+};
+
+// The shortcut as menus show it: "Ctrl+Shift+C"; empty for the empty shortcut.
+std::string ShortCutToText(const TShortCut& shortCut);
+
+namespace detail {
+class NativeShortCut;
+}
+
 class TMenuItem : public TComponent {
 public:
-    explicit TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
@@ -22,6 +45,12 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
 
+    // Shown beside the caption, and pressed anywhere in the window of the form that owns the
+    // item (the focus in any of its controls), it clicks the item while the item is enabled.
+    // An item that no form owns shows its shortcut only.
+    const TShortCut& ShortCut() const { return shortCut_; }
+    void SetShortCut(const TShortCut& shortCut);
+
     TNotifyEvent OnClick;
     // Runs OnClick through the application frame.
     void Click();
@@ -30,6 +59,8 @@ private:
     std::string caption_;
     bool enabled_ = true;
     bool visible_ = true;
+    TShortCut shortCut_;
+    std::unique_ptr<detail::NativeShortCut> nativeShortCut_;
 };
 
 class TPopupMenu : public TComponent {

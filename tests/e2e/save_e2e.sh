@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: saves the translation through Qt's real file dialog in an X server with a window
 # manager, checks the file with ImageMagick and against a screenshot of the window, changes the
-# background colour through the real colour dialog, saves again over the first file, and checks
-# that the program left none of Qt's dialog memory behind when it ended.
+# background colour through the real colour dialog, saves again over the first file, opens both
+# dialogs by their keys and the text box's menu by its keys, and checks that the program left none of Qt's dialog memory behind when
+# it ended.
 #   save_e2e.sh PROGRAM
 set -euo pipefail
 
@@ -97,6 +98,42 @@ for _ in $(seq 100); do
 done
 check_saved "$WORK/out/translation.bmp" "$WORK/window2.png"
 [ "$(ls "$WORK/out")" = "translation.bmp" ] || fail "the out folder holds $(ls "$WORK/out")"
+
+# 4. The keys reach both dialogs with the focus in the text box; Escape closes each without a
+# change.
+for key_dialog in "ctrl+s:Save As" "ctrl+b:Select Color"; do
+    xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+    xdotool key "${key_dialog%%:*}"
+    dialog=$(wait_window "${key_dialog#*:}")
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key Escape
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^${key_dialog#*:}\$" >/dev/null 2>&1 || break
+        sleep 0.05
+    done
+    xdotool search --onlyvisible --name "^${key_dialog#*:}\$" >/dev/null 2>&1 &&
+        fail "${key_dialog#*:} stayed open after Escape"
+done
+[ "$(ls "$WORK/out")" = "translation.bmp" ] || fail "a dialog left by Escape wrote a file"
+
+# 5. Shift+F10 and the Menu key in the text box open its edit menu once: X11 opens one for the
+# Menu key by itself, the text box for both, and a second menu would still be open after Escape.
+visible_windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
+for key in shift+F10 Menu; do
+    xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+    alone=$(visible_windows)
+    xdotool key "$key"
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -gt "$alone" ] && break
+        sleep 0.05
+    done
+    [ "$(visible_windows)" -gt "$alone" ] || fail "$key opened no menu"
+    sleep 0.3
+    xdotool key Escape
+    sleep 0.5
+    [ "$(visible_windows)" = "$alone" ] || fail "a menu is still open after $key and Escape"
+done
 
 close_program
 

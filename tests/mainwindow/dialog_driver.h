@@ -31,6 +31,21 @@ inline void WhenModal(std::function<void(QWidget*)> act, QWidget* after = nullpt
     timer->start();
 }
 
+// Calls act once with the first visible popup widget (a menu).
+inline void WhenPopup(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !popup->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(popup);
+    });
+    timer->start();
+}
+
 // Calls act with the first modal dialog of class Dialog; fails the test when another comes.
 template <class Dialog> void WhenDialog(std::function<void(Dialog*)> act) {
     WhenModal([act = std::move(act)](QWidget* modal) {

@@ -7,6 +7,7 @@
 #include "toolkit/graphics.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -198,6 +199,35 @@ TEST_F(SaveTest, EveryCellAndTheMenuItemSaveTheSamePicture) {
     const std::vector<std::uint8_t> menu = readFileBytes(Path("menu.bmp"));
     for (const char* name : {"cell1.bmp", "corner.bmp", "cell40.bmp"})
         EXPECT_TRUE(readFileBytes(Path(name)) == menu) << name;
+}
+
+// Copy Translation puts on the clipboard, without a dialog, the picture that a save of the same
+// moment writes, pixel for pixel, at the designed width and at an odd one.
+TEST_F(SaveTest, CopyPutsTheSavedPictureOnTheClipboard) {
+    for (const int width : {611, 97}) {
+        SCOPED_TRACE(width);
+        frmGlyphora->SetClientWidth(width);
+        QGuiApplication::clipboard()->setText("before");
+        frmGlyphora->CopyTranslation1->Click();
+        EXPECT_TRUE(proposed.empty());
+        const QImage copied =
+            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        const std::string path = Path("w" + std::to_string(width) + ".bmp");
+        answers = {path};
+        frmGlyphora->SaveTranslation1->Click();
+        proposed.clear();
+        const graphics::Bitmap saved = graphics::loadBmpFile(path);
+        ASSERT_EQ(copied.size(), QSize(saved.width, saved.height));
+        int mismatches = 0;
+        for (int y = 0; y < saved.height; ++y)
+            for (int x = 0; x < saved.width; ++x)
+                if (PixelOf(saved, x, y) != copied.pixel(x, y))
+                    ++mismatches;
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(copied.pixel(0, 100), AsSaved(Rgb(kBackground)));
+        EXPECT_EQ(copied.pixel(30, 30), AsSaved(Rgb(LetterColour('T'))));
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 // The window is narrowed to odd widths: the capture is the area's width by its height less 4,

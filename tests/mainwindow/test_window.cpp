@@ -33,7 +33,7 @@ TEST_F(LayoutTest, HoldsEveryComponentInTheDescriptionsOrder) {
     for (int k = 11; k <= 40; ++k)
         expected.push_back("img" + std::to_string(k));
     for (const char* name : {"ColorDialog1", "SaveDialog1", "FormStorage1", "PopupMenu1",
-                             "SaveTranslation1", "N1", "ChangeBGColor1"})
+                             "SaveTranslation1", "N1", "ChangeBGColor1", "CopyTranslation1"})
         expected.push_back(name);
     std::vector<std::string> names;
     for (int i = 0; i < frmGlyphora->ComponentCount(); ++i)
@@ -108,18 +108,30 @@ TEST_F(LayoutTest, SettingsOfTheComponents) {
     EXPECT_TRUE(frmGlyphora->SaveDialog1->FileName.empty());
 }
 
-TEST_F(LayoutTest, PopupMenuHoldsItsThreeItems) {
+// The three items of the design keep their captions and their order; Copy Translation joins
+// Save Translation above the line.
+TEST_F(LayoutTest, PopupMenuHoldsItsItemsWithTheirShortCuts) {
+    struct Item {
+        TMenuItem* item;
+        const char* caption;
+        const char* shortCut;
+    };
+    const Item expected[] = {
+        {frmGlyphora->SaveTranslation1, "&Save Translation", "Ctrl+S"},
+        {frmGlyphora->CopyTranslation1, "C&opy Translation", "Ctrl+Shift+C"},
+        {frmGlyphora->N1, "-", ""},
+        {frmGlyphora->ChangeBGColor1, "&Change BG Color", "Ctrl+B"},
+    };
     const TPopupMenu* menu = frmGlyphora->PopupMenu1;
-    ASSERT_EQ(menu->Count(), 3);
-    EXPECT_EQ(menu->Items(0), frmGlyphora->SaveTranslation1);
-    EXPECT_EQ(menu->Items(1), frmGlyphora->N1);
-    EXPECT_EQ(menu->Items(2), frmGlyphora->ChangeBGColor1);
-    EXPECT_EQ(menu->Items(0)->Caption(), "&Save Translation");
-    EXPECT_TRUE(menu->Items(1)->IsLine());
-    EXPECT_EQ(menu->Items(2)->Caption(), "&Change BG Color");
-    EXPECT_TRUE(bool(menu->Items(0)->OnClick));
-    EXPECT_FALSE(bool(menu->Items(1)->OnClick));
-    EXPECT_TRUE(bool(menu->Items(2)->OnClick));
+    ASSERT_EQ(menu->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const Item& e = expected[i];
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(menu->Items(i), e.item);
+        EXPECT_EQ(e.item->Caption(), e.caption);
+        EXPECT_EQ(ShortCutToText(e.item->ShortCut()), e.shortCut);
+        EXPECT_EQ(bool(e.item->OnClick), !e.item->IsLine());
+    }
 }
 
 TEST_F(LayoutTest, WindowFontIsTheDesignedOneAtItsDesignedTextHeight) {
@@ -303,6 +315,7 @@ TEST_F(MouseTest, ARightButtonDoubleClickIsNoDoubleClick) {
 // item to pick (empty: close the menu without choosing).
 struct PopupSeen {
     QStringList texts;
+    QStringList shortCuts;
     QPoint pos;
 };
 
@@ -313,8 +326,10 @@ PopupSeen RightClick(QPoint windowPos, const QString& choose = {}) {
         if (!menu)
             return;
         seen.pos = menu->pos();
-        for (QAction* a : menu->actions())
+        for (QAction* a : menu->actions()) {
             seen.texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            seen.shortCuts << a->shortcut().toString(QKeySequence::PortableText);
+        }
         for (QAction* a : menu->actions())
             if (!choose.isEmpty() && a->text() == choose)
                 a->trigger();
@@ -326,10 +341,15 @@ PopupSeen RightClick(QPoint windowPos, const QString& choose = {}) {
 }
 
 TEST_F(MouseTest, RightClickOnACellOrTheAreaOpensTheMenuAtTheMouse) {
+    // Far enough left that the menu fits at each point on the offscreen screen: Qt moves a menu
+    // that would cross the screen's edge.
+    frmGlyphora->SetLeft(0);
     for (const QPoint inner : {QPoint(30, 30), QPoint(61, 30), QPoint(150, 61)}) {
         const QPoint pos = inner + QPoint(2, 2);
         const PopupSeen seen = RightClick(pos);
-        EXPECT_EQ(seen.texts, QStringList({"&Save Translation", "-", "&Change BG Color"}));
+        EXPECT_EQ(seen.texts,
+                  QStringList({"&Save Translation", "C&opy Translation", "-", "&Change BG Color"}));
+        EXPECT_EQ(seen.shortCuts, QStringList({"Ctrl+S", "Ctrl+Shift+C", "", "Ctrl+B"}));
         EXPECT_EQ(seen.pos, detail::WidgetOf(frmGlyphora)->mapToGlobal(pos));
     }
 }

@@ -1,12 +1,67 @@
 #include "toolkit/menus.h"
 
 #include "toolkit/forms.h"
+#include "toolkit/qt/native.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPoint>
+#include <QShortcut>
+
+#include <memory>
 
 namespace glyphora {
+
+namespace detail {
+
+// The window-wide key of a menu item; deleted with the item, or with the form's widget when
+// that goes first.
+class NativeShortCut {
+public:
+    QPointer<QShortcut> shortcut;
+    ~NativeShortCut() { delete shortcut.data(); }
+};
+
+} // namespace detail
+
+namespace {
+
+QKeySequence ToQKeySequence(const TShortCut& shortCut) {
+    return QKeySequence::fromString(QString::fromStdString(ShortCutToText(shortCut)),
+                                    QKeySequence::PortableText);
+}
+
+TForm* OwningForm(const TComponent* component) {
+    for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TForm*>(owner))
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() = default;
+
+// A key that the focused control takes for itself (a letter typed into a text box) asks the
+// control first; Qt's window shortcut honours that, so the control keeps its own keys.
+void TMenuItem::SetShortCut(const TShortCut& shortCut) {
+    shortCut_ = shortCut;
+    nativeShortCut_.reset();
+    QWidget* window = detail::WidgetOf(OwningForm(this));
+    if (shortCut.empty() || !window)
+        return;
+    nativeShortCut_ = std::make_unique<detail::NativeShortCut>();
+    auto* shortcut = new QShortcut(ToQKeySequence(shortCut), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [this] {
+        if (Enabled())
+            Click();
+    });
+    nativeShortCut_->shortcut = shortcut;
+}
 
 void TPopupMenu::Popup(int X, int Y) {
     QMenu menu;
@@ -21,6 +76,7 @@ void TPopupMenu::Popup(int X, int Y) {
         QAction* action = menu.addAction(QString::fromStdString(item->Caption()));
         action->setObjectName(QString::fromStdString(item->Name()));
         action->setEnabled(item->Enabled());
+        action->setShortcut(ToQKeySequence(item->ShortCut()));
         QObject::connect(action, &QAction::triggered, &menu,
                          [&chosenItem, item] { chosenItem = item; });
     }

@@ -130,6 +130,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (IsMenuKey(*event)) {
+            ShowEditMenu(mapToGlobal(cursorRect().bottomLeft()));
+            event->accept();
+            return;
+        }
         if (event->matches(QKeySequence::Paste)) {
             PasteClipboard();
             event->accept();
@@ -159,7 +164,19 @@ protected:
         event->setAccepted(convertedEvent.isAccepted());
     }
 
-    void contextMenuEvent(QContextMenuEvent* event) override {
+    void contextMenuEvent(QContextMenuEvent* event) override { ShowEditMenu(event->globalPos()); }
+
+private:
+    // Qt leaves the menu keys to the window system's plugin: the X11 one opens the menu at the
+    // mouse pointer for the Menu key (and its key press then goes to the open menu, never
+    // here), and no plugin does anything for Shift+F10. So the box opens its menu for both
+    // itself, at the text cursor.
+    static bool IsMenuKey(const QKeyEvent& event) {
+        return (event.key() == Qt::Key_Menu && event.modifiers() == Qt::NoModifier) ||
+               (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+    }
+
+    void ShowEditMenu(QPoint globalPos) {
         QPointer<QMenu> menu = createStandardContextMenu();
         for (QAction* action : menu->actions()) {
             // The standard menu names its items only by their (translated) captions.
@@ -168,7 +185,7 @@ protected:
                 connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
             }
         }
-        menu->exec(event->globalPos());
+        menu->exec(globalPos);
         delete menu.data();
     }
 
