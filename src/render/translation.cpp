@@ -50,8 +50,8 @@ std::array<PlacedPicture, kCellCount> windowPlacements(const CellPictures& cells
 }
 
 graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale) {
-    return composePictures(windowPlacements(cells, scale), kAreaWidth * scale,
-                           kAreaHeight * scale, background | graphics::kOpaque);
+    return composePictures(windowPlacements(cells, scale), kAreaWidth * scale, kAreaHeight * scale,
+                           background | graphics::kOpaque);
 }
 
 graphics::Image savedImage(const graphics::Image& area, int scale) {

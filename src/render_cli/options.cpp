@@ -154,8 +154,8 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         }
         if (name == "-o")
             name = "--output";
-        static constexpr std::string_view kValued[] = {"--output", "--format", "--pictures",
-                                                       "--background", "--scale", "--layout"};
+        static constexpr std::string_view kValued[] = {"--output",     "--format", "--pictures",
+                                                       "--background", "--scale",  "--layout"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
             return usage("unknown option '" + std::string(arg) + "'");
         if (!value) {
@@ -181,14 +181,12 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
                 options.transparent = false;
                 options.background = *colour;
             } else {
-                return usage("option '--background' takes #rrggbb or transparent, not '" + v +
-                             "'");
+                return usage("option '--background' takes #rrggbb or transparent, not '" + v + "'");
             }
         } else if (name == "--scale") {
             auto scale = parseScale(v);
             if (!scale)
-                return usage("option '--scale' takes a whole number from 1 to 8, not '" + v +
-                             "'");
+                return usage("option '--scale' takes a whole number from 1 to 8, not '" + v + "'");
             options.scale = *scale;
         } else if (v == "window" || v == "fit") {
             options.layout = v == "window" ? Layout::Window : Layout::Fit;

@@ -68,10 +68,9 @@ graphics::Image Renderer::compose(const std::u32string& text) {
         const std::string blank = render::cellPicturePath(folder_, {}, 1);
         for (std::size_t k = 0; k < cells.size(); ++k)
             cells[k] = picture(k < text.size() ? letterPath(text[k]) : blank);
-        const graphics::Image area =
-            render::composePictures(render::windowPlacements(cells, scale),
-                                    render::kAreaWidth * scale, render::kAreaHeight * scale,
-                                    background);
+        const graphics::Image area = render::composePictures(
+            render::windowPlacements(cells, scale), render::kAreaWidth * scale,
+            render::kAreaHeight * scale, background);
         return render::savedImage(area, scale);
     }
 
@@ -84,8 +83,7 @@ graphics::Image Renderer::compose(const std::u32string& text) {
     std::vector<render::PlacedPicture> placed;
     placed.reserve(images.size());
     for (std::size_t i = 0; i < images.size(); ++i)
-        placed.push_back({images[i],
-                          fitColumnLeft(int(i % render::kColumnCount)) * scale,
+        placed.push_back({images[i], fitColumnLeft(int(i % render::kColumnCount)) * scale,
                           fitRowTop(int(i / render::kColumnCount)) * scale});
     const int columns = int(std::min<std::size_t>(text.size(), render::kColumnCount));
     const int rows = int((text.size() - 1) / render::kColumnCount) + 1;

@@ -13,10 +13,10 @@ namespace glyphora::render_cli {
 inline constexpr std::size_t kProgressMinLines = 5;
 
 struct RunStreams {
-    std::istream& in;   // the lines of a batch
-    std::ostream& out;  // the picture written to "-"
-    std::ostream& err;  // messages, and the progress bar
-    bool progress;      // whether err is a terminal that may show a progress bar
+    std::istream& in;  // the lines of a batch
+    std::ostream& out; // the picture written to "-"
+    std::ostream& err; // messages, and the progress bar
+    bool progress;     // whether err is a terminal that may show a progress bar
 };
 
 // Makes and writes the pictures from the picture folder (ending in a slash). A picture that
