@@ -3,14 +3,22 @@
 #include "render_cli/run.h"
 
 #include <iostream>
+#include <malloc.h>
 #include <vector>
 
 #include <unistd.h>
 
 using namespace glyphora;
 
+// Every picture of a batch needs the same few buffers of half a megabyte and more. Kept on the
+// heap rather than mapped and unmapped for each, they are reused, and a batch no longer spends
+// most of its time faulting in fresh pages (five to six times faster here).
+constexpr int kKeptBufferBytes = 32 << 20; // the largest threshold glibc takes
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptBufferBytes);
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     const render_cli::ParsedCommandLine line = render_cli::parseRenderCommandLine(args);
     switch (line.action) {
