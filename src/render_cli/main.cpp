@@ -2,6 +2,7 @@
 #include "render_cli/options.h"
 #include "render_cli/run.h"
 
+#include <algorithm>
 #include <iostream>
 #include <malloc.h>
 #include <vector>

@@ -9,7 +9,7 @@
 namespace glyphora::render_cli {
 namespace {
 
-// The longest field width a batch name may ask for, and the largest number of digits counted.
+// The widest number field a batch name may ask for; a longer one is surely a mistake.
 constexpr int kMaxNumberWidth = 20;
 
 std::string lowerAscii(std::string_view s) {
