@@ -9,7 +9,7 @@ GLYPHORA_BUILD="$GLYPHORA_ROOT/build"
 # Building and running the program.
 GLYPHORA_BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev librsvg2-bin fonts-dejavu-core
+    qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin fonts-dejavu-core
 )
 # Making the Debian package: dependencies from the binaries.
 GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)

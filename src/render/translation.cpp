@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace glyphora::render {
 
@@ -22,19 +23,17 @@ graphics::Image loadCellPicture(const std::string& path, int width, int height) 
     return graphics::keyTransparent(graphics::loadBmpFileStretched(path, width, height));
 }
 
-graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale) {
-    graphics::Image area(kAreaWidth * scale, kAreaHeight * scale, background | graphics::kOpaque);
-    for (int k = 1; k <= kCellCount; ++k) {
-        const graphics::Image& cell = cells[std::size_t(k - 1)];
-        const int left = cellLeft(k) * scale;
-        const int top = cellTop(k) * scale;
-        // A picture is drawn at its own size from the cell's corner, cut at the area's edge.
-        const int width = std::min(cell.width, area.width - left);
-        const int height = std::min(cell.height, area.height - top);
-        for (int y = 0; y < height; ++y) {
+graphics::Image composePictures(std::span<const PlacedPicture> pictures, int width, int height,
+                                graphics::Pixel background) {
+    graphics::Image area(width, height, background);
+    for (const PlacedPicture& placed : pictures) {
+        const graphics::Image& cell = *placed.image;
+        const int drawnWidth = std::min(cell.width, area.width - placed.left);
+        const int drawnHeight = std::min(cell.height, area.height - placed.top);
+        for (int y = 0; y < drawnHeight; ++y) {
             const graphics::Pixel* from = cell.row(y);
-            graphics::Pixel* to = area.row(top + y) + left;
-            for (int x = 0; x < width; ++x)
+            graphics::Pixel* to = area.row(placed.top + y) + placed.left;
+            for (int x = 0; x < drawnWidth; ++x)
                 if (from[x] != graphics::kTransparent)
                     to[x] = from[x];
         }
@@ -42,21 +41,40 @@ graphics::Image composeArea(const CellPictures& cells, graphics::Pixel backgroun
     return area;
 }
 
-graphics::Bitmap savedPicture(const graphics::Image& area, int scale) {
+std::array<PlacedPicture, kCellCount> windowPlacements(const CellPictures& cells, int scale) {
+    std::array<PlacedPicture, kCellCount> placed{};
+    for (int k = 1; k <= kCellCount; ++k)
+        placed[std::size_t(k - 1)] = {&cells[std::size_t(k - 1)], cellLeft(k) * scale,
+                                      cellTop(k) * scale};
+    return placed;
+}
+
+graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale) {
+    return composePictures(windowPlacements(cells, scale), kAreaWidth * scale, kAreaHeight * scale,
+                           background | graphics::kOpaque);
+}
+
+graphics::Image savedImage(const graphics::Image& area, int scale) {
     // The capture's source lies 4 pixels inside the outer edges, 2 inside the inner area.
     const int inset = (4 - kAreaBorder) * scale;
     const int outerWidth = area.width + 2 * kAreaBorder * scale;
     const int outerHeight = area.height + 2 * kAreaBorder * scale;
-    const graphics::Image stretched =
-        graphics::stretchPart(area, inset, inset, area.width - 2 * inset, area.height - 2 * inset,
-                              outerWidth, outerHeight - 4 * scale);
+    return graphics::stretchPart(area, inset, inset, area.width - 2 * inset,
+                                 area.height - 2 * inset, outerWidth, outerHeight - 4 * scale);
+}
+
+graphics::Bitmap opaqueBitmap(graphics::Image image) {
     graphics::Bitmap out;
-    out.width = stretched.width;
-    out.height = stretched.height;
-    out.pixels = stretched.pixels;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels = std::move(image.pixels);
     for (graphics::Pixel& p : out.pixels)
         p |= graphics::kOpaque;
     return out;
+}
+
+graphics::Bitmap savedPicture(const graphics::Image& area, int scale) {
+    return opaqueBitmap(savedImage(area, scale));
 }
 
 } // namespace glyphora::render

@@ -9,6 +9,7 @@
 #include "render/layout.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,35 @@ using CellPictures = std::array<graphics::Image, kCellCount>;
 // kCellSize * N).
 graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale = 1);
 
+// One picture and where its top-left corner goes.
+struct PlacedPicture {
+    const graphics::Image* image;
+    int left;
+    int top;
+};
+
+// width x height of background (taken as it is, so kTransparent leaves the background
+// transparent), each picture drawn over it at its own size, cut at the edges, its transparent
+// pixels letting the background show. The one drawing loop of composeArea and of other layouts.
+graphics::Image composePictures(std::span<const PlacedPicture> pictures, int width, int height,
+                                graphics::Pixel background);
+
+// The cells at their places in the picture area at a scale of N, for composePictures onto an
+// area of kAreaWidth * N x kAreaHeight * N.
+std::array<PlacedPicture, kCellCount> windowPlacements(const CellPictures& cells, int scale = 1);
+
 // The picture that Save Translation makes from the picture area's inner pixels (the area's
 // outer size is W x H, its inner area W - 4 x H - 4): the rectangle 4 pixels inside the outer
 // edges, stretched onto W x (H - 4). Saved translations have always been that size, with 8
 // columns and 4 rows doubled at the designed size; it is kept. At a scale of N each of those
 // lengths is N times as long. The result is opaque.
 graphics::Bitmap savedPicture(const graphics::Image& area, int scale = 1);
+
+// savedPicture's stretch with the area's alpha kept, for a picture that keeps the background
+// transparent.
+graphics::Image savedImage(const graphics::Image& area, int scale = 1);
+
+// The image with every pixel made opaque, as a bitmap for the BMP writer.
+graphics::Bitmap opaqueBitmap(graphics::Image image);
 
 } // namespace glyphora::render

@@ -38,6 +38,8 @@ apt-get install --simulate "$DEB" >"$WORK/apt.log" 2>&1 ||
 dpkg-deb -x "$DEB" "$WORK/root"
 USR="$WORK/root/usr"
 [ "$(readlink "$USR/bin/glyphora")" = ../lib/glyphora/glyphora ] || fail "bin/glyphora link"
+[ "$(readlink "$USR/bin/glyphora-render")" = ../lib/glyphora/glyphora-render ] ||
+    fail "bin/glyphora-render link"
 [ "$(readlink "$USR/lib/glyphora/img")" = ../../share/glyphora/img ] || fail "img link"
 ls -A "$USR/share/glyphora/img" | diff "$WORK/pictures.expected" - >"$WORK/pictures.diff" ||
     fail "the packaged pictures differ from the build's: $(cat "$WORK/pictures.diff")"
@@ -58,6 +60,7 @@ for page in "$USR"/share/man/man1/*.1.gz; do
     [ ! -s "$WORK/man.log" ] || fail "$page: $(cat "$WORK/man.log")"
 done
 [ -f "$USR/share/man/man1/glyphora.1.gz" ] || fail "no manual page glyphora(1)"
+[ -f "$USR/share/man/man1/glyphora-render.1.gz" ] || fail "no manual page glyphora-render(1)"
 zcat "$USR/share/doc/glyphora/changelog.gz" | head -n 1 | grep -q "^glyphora ($VERSION)" ||
     fail "the changelog does not start with $VERSION"
 grep -q '^License: Expat$' "$USR/share/doc/glyphora/copyright" || fail "copyright"

@@ -1,0 +1,266 @@
+#include "render_cli/options.h"
+
+#include "core/text.h"
+#include "glyphora/version.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace glyphora::render_cli {
+namespace {
+
+// The widest number field a batch name may ask for; a longer one is surely a mistake.
+constexpr int kMaxNumberWidth = 20;
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+std::optional<Format> formatNamed(std::string_view name) {
+    if (name == "bmp")
+        return Format::Bmp;
+    if (name == "png")
+        return Format::Png;
+    return std::nullopt;
+}
+
+std::optional<Format> formatOfName(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    return formatNamed(lowerAscii(path.substr(dot + 1)));
+}
+
+std::optional<graphics::Pixel> parseColour(std::string_view s) {
+    if (s.size() != 7 || s[0] != '#')
+        return std::nullopt;
+    graphics::Pixel rgb = 0;
+    for (char c : s.substr(1)) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        rgb = (rgb << 4) | graphics::Pixel(digit);
+    }
+    return graphics::kOpaque | rgb;
+}
+
+std::optional<int> parseScale(std::string_view s) {
+    if (s.size() != 1 || s[0] < '0' + kMinScale || s[0] > '0' + kMaxScale)
+        return std::nullopt;
+    return s[0] - '0';
+}
+
+// The batch name's one number, or nullopt when it has none, more than one, or a % that starts
+// no number.
+std::optional<NumberedName> parseNumberedName(std::string_view pattern) {
+    NumberedName name;
+    std::string* part = &name.prefix;
+    bool found = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            *part += pattern[i];
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            *part += '%';
+            ++i;
+            continue;
+        }
+        if (found)
+            return std::nullopt;
+        std::size_t j = i + 1;
+        if (j < pattern.size() && pattern[j] == '0') {
+            name.zeroPadded = true;
+            ++j;
+        }
+        int width = 0;
+        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') {
+            width = width * 10 + (pattern[j] - '0');
+            if (width > kMaxNumberWidth)
+                return std::nullopt;
+            ++j;
+        }
+        if (j == pattern.size() || pattern[j] != 'd')
+            return std::nullopt;
+        name.width = width;
+        found = true;
+        part = &name.suffix;
+        i = j;
+    }
+    if (!found)
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+std::string NumberedName::forLine(long long line) const {
+    std::string digits = std::to_string(line);
+    if (int(digits.size()) < width)
+        digits.insert(0, std::size_t(width) - digits.size(), zeroPadded ? '0' : ' ');
+    return prefix + digits + suffix;
+}
+
+ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
+    ParsedCommandLine result;
+    RenderOptions& options = result.options;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> format;
+    std::optional<std::string> output;
+    auto usage = [&result](std::string problem) {
+        result.action = ParsedCommandLine::Action::Usage;
+        result.problem = std::move(problem);
+        return result;
+    };
+
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || !arg.starts_with('-') || arg == "-") {
+            if (options.text)
+                return usage("more than one text: '" + std::string(arg) +
+                             "' (quote a text that has spaces)");
+            options.text = std::string(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            version = true;
+            continue;
+        }
+        // The options with a value: the long name, and the short one where there is one.
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+        } else if (arg.starts_with("-o") && arg.size() > 2) {
+            name = "-o";
+            value = arg.substr(2);
+        }
+        if (name == "-o")
+            name = "--output";
+        static constexpr std::string_view kValued[] = {"--output",     "--format", "--pictures",
+                                                       "--background", "--scale",  "--layout"};
+        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
+            return usage("unknown option '" + std::string(arg) + "'");
+        if (!value) {
+            if (i + 1 == args.size())
+                return usage("option '" + std::string(name) + "' needs a value");
+            value = args[++i];
+        }
+        const std::string v(*value);
+        if (name == "--output") {
+            if (v.empty())
+                return usage("option '--output' needs a file name");
+            output = v;
+        } else if (name == "--format") {
+            format = v;
+        } else if (name == "--pictures") {
+            if (v.empty())
+                return usage("option '--pictures' needs a folder");
+            options.pictures = v;
+        } else if (name == "--background") {
+            if (v == "transparent") {
+                options.transparent = true;
+            } else if (auto colour = parseColour(v)) {
+                options.transparent = false;
+                options.background = *colour;
+            } else {
+                return usage("option '--background' takes #rrggbb or transparent, not '" + v + "'");
+            }
+        } else if (name == "--scale") {
+            auto scale = parseScale(v);
+            if (!scale)
+                return usage("option '--scale' takes a whole number from 1 to 8, not '" + v + "'");
+            options.scale = *scale;
+        } else if (v == "window" || v == "fit") {
+            options.layout = v == "window" ? Layout::Window : Layout::Fit;
+        } else {
+            return usage("option '--layout' takes window or fit, not '" + v + "'");
+        }
+    }
+
+    if (help) {
+        result.action = ParsedCommandLine::Action::Help;
+        return result;
+    }
+    if (version) {
+        result.action = ParsedCommandLine::Action::Version;
+        return result;
+    }
+
+    if (!output)
+        return usage("no output file: give one with -o FILE");
+    options.output = *output;
+    if (format) {
+        auto named = formatNamed(*format);
+        if (!named)
+            return usage("option '--format' takes bmp or png, not '" + *format + "'");
+        options.format = *named;
+    } else if (options.output == "-") {
+        return usage("standard output needs --format bmp or --format png");
+    } else if (auto fromName = formatOfName(options.output)) {
+        options.format = *fromName;
+    } else {
+        return usage("cannot tell the format of '" + options.output +
+                     "': name it .bmp or .png, or give --format");
+    }
+    if (options.transparent && options.format != Format::Png)
+        return usage("a transparent background needs PNG output");
+    if (!options.text) {
+        if (options.output == "-")
+            return usage("a batch writes one file per line: give -o a name with %d in it");
+        auto numbered = parseNumberedName(options.output);
+        if (!numbered)
+            return usage("a batch needs one line number in the output name, such as "
+                         "label-%03d.png, not '" +
+                         options.output + "'");
+        options.numbered = *numbered;
+    }
+    return result;
+}
+
+std::string renderHelpText() {
+    return "Usage: glyphora-render [options] -o FILE TEXT\n"
+           "       glyphora-render [options] -o NAME-%03d.png < LINES\n"
+           "Makes the picture of TEXT that Glyphora's window saves, or one picture for every\n"
+           "line of standard input.\n"
+           "\n"
+           "  -o, --output FILE      the file to write, .bmp or .png; - for standard output.\n"
+           "                         In a batch, %d (or %03d) in FILE becomes the line number\n"
+           "  --format bmp|png       the format, whatever FILE's extension\n"
+           "  --pictures DIR         read the letter pictures from the folder DIR\n"
+           "  --background COLOUR    #rrggbb (default #ffffff), or transparent for PNG\n"
+           "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
+           "  --layout window|fit    the window's picture (default), or the cells of the text\n"
+           "                         alone, ten to a row, for a text of any length\n"
+           "  -h, --help             show this help and exit\n"
+           "  --version              show the version number and exit\n"
+           "\n"
+           "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
+           "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
+           "folder img beside the program.\n"
+           "Exit status: 0 when every picture was written, 1 when one could not be, 2 for a\n"
+           "wrong command line.\n";
+}
+
+std::string renderVersionText() {
+    return std::string(kProgramName) + " " + version::kFileVersion + "\n";
+}
+
+} // namespace glyphora::render_cli

@@ -1,0 +1,118 @@
+#include "render_cli/renderer.h"
+
+#include "core/errors.h"
+#include "core/text.h"
+#include "graphics/bmp_writer.h"
+#include "render/translation.h"
+#include "render_cli/png_writer.h"
+#include "render_cli/upper_case.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace glyphora::render_cli {
+namespace {
+
+// The saved picture's depth: what the window saves on a 24- or 32-bit display.
+constexpr int kSavedBitsPerPixel = 32;
+
+// The fit layout repeats the window's four rows: after the fourth, the next block of four
+// starts 60 pixels lower, the longer of the window's two row steps.
+constexpr int kFitRowBlock = render::kRowY[3] - render::kRowY[0] + 60;
+
+// The largest fit picture made, in pixels (256 MB of them): a longer text is refused whole
+// rather than cut.
+constexpr std::int64_t kMaxFitPixels = std::int64_t(64) << 20;
+
+int fitColumnLeft(int column) {
+    return render::kColumnX[std::size_t(column)] - render::kColumnX[0];
+}
+
+int fitRowTop(int row) {
+    const int inBlock = row % render::kRowCount;
+    return (row / render::kRowCount) * kFitRowBlock + render::kRowY[std::size_t(inBlock)] -
+           render::kRowY[0];
+}
+
+} // namespace
+
+Renderer::Renderer(const RenderOptions& options, std::string folder)
+    : options_(options), folder_(std::move(folder)) {}
+
+const std::string& Renderer::letterPath(char32_t c) {
+    auto found = paths_.find(c);
+    if (found == paths_.end())
+        found = paths_.emplace(c, render::cellPicturePath(folder_, std::u32string(1, c), 1)).first;
+    return found->second;
+}
+
+const graphics::Image& Renderer::picture(const std::string& path) {
+    auto found = pictures_.find(path);
+    if (found == pictures_.end()) {
+        Decoded decoded;
+        const int size = render::kCellSize * options_.scale;
+        try {
+            decoded.image = render::loadCellPicture(path, size, size);
+        } catch (const Exception&) {
+            decoded.error = std::current_exception();
+        }
+        found = pictures_.emplace(path, std::move(decoded)).first;
+    }
+    if (found->second.error)
+        std::rethrow_exception(found->second.error);
+    return found->second.image;
+}
+
+graphics::Image Renderer::compose(const std::u32string& text) {
+    const int scale = options_.scale;
+    const graphics::Pixel background =
+        options_.transparent ? graphics::kTransparent : options_.background;
+    if (options_.layout == Layout::Window) {
+        render::CellPictures cells;
+        const std::string blank = render::cellPicturePath(folder_, {}, 1);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            cells[k] = picture(k < text.size() ? letterPath(text[k]) : blank);
+        const graphics::Image area = render::composePictures(
+            render::windowPlacements(cells, scale), render::kAreaWidth * scale,
+            render::kAreaHeight * scale, background);
+        return render::savedImage(area, scale);
+    }
+
+    if (text.empty())
+        throw EInvalidOperation("The text is empty: the fit layout has nothing to draw");
+    // Rows are counted in 64 bits: a text of any length must not wrap the picture's size.
+    const std::int64_t rows = std::int64_t((text.size() - 1) / render::kColumnCount) + 1;
+    const std::int64_t blocks = (rows - 1) / render::kRowCount;
+    const std::int64_t tallest = (blocks + 1) * kFitRowBlock * scale;
+    const int columns = int(std::min<std::size_t>(text.size(), render::kColumnCount));
+    const int width = (fitColumnLeft(columns - 1) + render::kCellSize) * scale;
+    if (tallest * width > kMaxFitPixels)
+        throw EInvalidOperation(
+            "The text is too long for one picture: " + std::to_string(text.size()) +
+            " characters at scale " + std::to_string(scale));
+    const int height = (fitRowTop(int(rows - 1)) + render::kCellSize) * scale;
+    std::vector<const graphics::Image*> images;
+    images.reserve(text.size());
+    for (char32_t c : text)
+        images.push_back(&picture(letterPath(c)));
+    std::vector<render::PlacedPicture> placed;
+    placed.reserve(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i)
+        placed.push_back({images[i], fitColumnLeft(int(i % render::kColumnCount)) * scale,
+                          fitRowTop(int(i / render::kColumnCount)) * scale});
+    return render::composePictures(placed, width, height, background);
+}
+
+std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
+    std::u32string text = upperCase(decodeUtf8(utf8Text));
+    // The window's text box holds at most one character per cell.
+    if (options_.layout == Layout::Window && text.size() > std::size_t(render::kCellCount))
+        text.resize(std::size_t(render::kCellCount));
+    graphics::Image image = compose(text);
+    if (options_.format == Format::Png)
+        return encodePng(image);
+    return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
+}
+
+} // namespace glyphora::render_cli

@@ -1,0 +1,43 @@
+// The pictures glyphora-render makes: the window's saved picture or the fit layout, as the bytes
+// of a BMP or PNG file. A Renderer is one run: it looks up each character's picture file and
+// decodes each file once, and keeps them for every later text of the run.
+#pragma once
+
+#include "graphics/image.h"
+#include "render_cli/options.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace glyphora::render_cli {
+
+class Renderer {
+public:
+    // folder: the picture folder, ending in a slash.
+    Renderer(const RenderOptions& options, std::string folder);
+
+    // The file's bytes for a line of UTF-8 text. Throws what reading a picture throws (the
+    // window's own errors), and EInvalidOperation for an empty text in the fit layout.
+    std::vector<std::uint8_t> render(std::string_view utf8Text);
+
+private:
+    const graphics::Image& picture(const std::string& path);
+    const std::string& letterPath(char32_t c);
+    graphics::Image compose(const std::u32string& text);
+
+    RenderOptions options_;
+    std::string folder_;
+    std::unordered_map<char32_t, std::string> paths_;
+    // A file that failed keeps its error, so every line that needs it reports the same.
+    struct Decoded {
+        graphics::Image image;
+        std::exception_ptr error;
+    };
+    std::unordered_map<std::string, Decoded> pictures_;
+};
+
+} // namespace glyphora::render_cli

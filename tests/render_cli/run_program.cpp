@@ -1,0 +1,63 @@
+#include "run_program.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace glyphora::test {
+namespace {
+
+// Unnamed files rather than pipes, so that no amount of output can block the child.
+struct TempFile {
+    TempFile() : file(std::tmpfile()) {
+        if (!file)
+            throw std::runtime_error("no temporary file");
+    }
+    ~TempFile() { std::fclose(file); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    std::string contents() const {
+        std::rewind(file);
+        std::string text;
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        return text;
+    }
+    std::FILE* file;
+};
+
+} // namespace
+
+ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::string& input) {
+    TempFile in, out, err;
+    std::fwrite(input.data(), 1, input.size(), in.file);
+    std::fflush(in.file);
+    std::rewind(in.file);
+    std::vector<char*> argv{const_cast<char*>(GLYPHORA_RENDER_PROGRAM)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        dup2(fileno(in.file), STDIN_FILENO);
+        dup2(fileno(out.file), STDOUT_FILENO);
+        dup2(fileno(err.file), STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ProgramRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = out.contents();
+    run.err = err.contents();
+    return run;
+}
+
+} // namespace glyphora::test

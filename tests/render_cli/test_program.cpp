@@ -1,0 +1,298 @@
+// glyphora-render as a process: the pictures it writes (read back with libpng and our BMP
+// reader), its errors and exit statuses, and batches.
+#include "core/errors.h"
+#include "graphics/bmp_reader.h"
+#include "graphics/bmp_writer.h"
+#include "render/translation.h"
+#include "run_program.h"
+#include "support/bmp_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+namespace glyphora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using graphics::Bitmap;
+using graphics::Pixel;
+using graphics::rgb;
+
+constexpr Pixel kKey = rgb(0, 255, 0);
+constexpr Pixel kBackground = rgb(0x12, 0x34, 0x56);
+const std::string kBackgroundOption = "#123456";
+
+// width x height of colour, its bottom-left pixel the transparent key.
+Bitmap Solid(Pixel colour, int width = 5, int height = 5) {
+    Bitmap b;
+    b.width = width;
+    b.height = height;
+    b.pixels.assign(std::size_t(width * height), colour);
+    b.pixels[std::size_t((height - 1) * width)] = kKey;
+    return b;
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels; // 0xAARRGGBB
+};
+
+Decoded ReadPng(const std::string& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        throw std::runtime_error(png.message);
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> samples(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, samples.data(), 0, nullptr))
+        throw std::runtime_error(png.message);
+    Decoded d{int(png.width), int(png.height), {}};
+    for (std::size_t i = 0; i < samples.size(); i += 4)
+        d.pixels.push_back(Pixel(samples[i + 3]) << 24 | Pixel(samples[i]) << 16 |
+                           Pixel(samples[i + 1]) << 8 | Pixel(samples[i + 2]));
+    return d;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write("blank.bmp", Solid(rgb(192, 192, 192)));
+        Write("A.bmp", Solid(rgb(200, 0, 0)));
+        Write("b.bmp", Solid(rgb(0, 0, 200), 7, 3));
+        Write("Ж.bmp", Solid(rgb(90, 90, 0)));
+        dir.write("img/X.bmp", std::string(100, 'z')); // no BM signature
+    }
+    void Write(const std::string& name, const Bitmap& picture) {
+        dir.write("img/" + name, writeBmp(picture, BmpForm(24)));
+    }
+    std::string Folder() const { return dir.folder() + "img/"; }
+    std::string Out(const std::string& name) const { return dir.folder() + name; }
+    ProgramRun Run(std::vector<std::string> args, const std::string& input = {}) const {
+        args.insert(args.begin(), {"--pictures", Folder()});
+        return runRenderProgram(args, input);
+    }
+    std::string Read(const std::string& name) const { return Text(readFileBytes(Out(name))); }
+
+    ScratchDir dir;
+};
+
+// What the window saves for a text already upper-cased and cut, made by the library.
+std::string WindowPicture(const std::string& folder, std::u32string text, Pixel background) {
+    render::CellPictures cells;
+    for (int k = 1; k <= render::kCellCount; ++k)
+        cells[std::size_t(k - 1)] =
+            render::loadCellPicture(render::cellPicturePath(folder, text, k));
+    return Text(
+        graphics::encodeBmp(render::savedPicture(render::composeArea(cells, background)), 32));
+}
+
+TEST_F(ProgramTest, ABmpIsTheSavedPictureOfTheTextUpperCasedAndCut) {
+    const std::string text = "ab жq?" + std::string(40, 'a');
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "--background", kBackgroundOption, text});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::u32string cut = (U"AB ЖQ?" + std::u32string(40, U'A')).substr(0, 40);
+    EXPECT_EQ(Read("out.bmp"), WindowPicture(Folder(), cut, kBackground));
+}
+
+TEST_F(ProgramTest, StandardOutputGetsTheFileBytes) {
+    ASSERT_EQ(Run({"-o", Out("out.png"), "AB"}).status, 0);
+    const ProgramRun run = Run({"-o", "-", "--format", "png", "AB"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Read("out.png"));
+}
+
+TEST_F(ProgramTest, APngReadsBackAsTheBmpsPixels) {
+    for (const std::string scale : {"1", "3"}) {
+        ASSERT_EQ(
+            Run({"-o", Out("out.bmp"), "--background", kBackgroundOption, "--scale", scale, "AbЖ"})
+                .status,
+            0);
+        ASSERT_EQ(
+            Run({"-o", Out("out.png"), "--background", kBackgroundOption, "--scale", scale, "AbЖ"})
+                .status,
+            0);
+        const Bitmap bmp = graphics::loadBmpFile(Out("out.bmp"));
+        const Decoded png = ReadPng(Read("out.png"));
+        EXPECT_EQ(png.width, 611 * std::stoi(scale));
+        EXPECT_EQ(png.height, 245 * std::stoi(scale));
+        EXPECT_EQ(png.pixels, bmp.pixels) << "scale " << scale;
+    }
+}
+
+TEST_F(ProgramTest, ATransparentBackgroundIsAlphaZeroWhereTheBackgroundShows) {
+    ASSERT_EQ(Run({"-o", Out("out.bmp"), "--background", kBackgroundOption, "AbЖ"}).status, 0);
+    const ProgramRun run = Run({"-o", Out("out.png"), "--background", "transparent", "AbЖ"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bitmap bmp = graphics::loadBmpFile(Out("out.bmp"));
+    const Decoded png = ReadPng(Read("out.png"));
+    ASSERT_EQ(png.pixels.size(), bmp.pixels.size());
+    std::size_t clear = 0;
+    for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+        if (bmp.pixels[i] == kBackground) {
+            ++clear;
+            EXPECT_EQ(png.pixels[i] >> 24, 0u) << "pixel " << i;
+        } else {
+            ASSERT_EQ(png.pixels[i], bmp.pixels[i]) << "pixel " << i;
+        }
+    }
+    // The margins, the gaps and each picture's key pixel.
+    EXPECT_GT(clear, std::size_t(611 * 245 - 40 * 55 * 55));
+}
+
+TEST_F(ProgramTest, AScaledPictureIsStretchedFromItsOwnPixels) {
+    // One-pixel stripes: a 55-pixel version doubled would lose every other one.
+    Bitmap stripes = Solid(rgb(0, 0, 0), 110, 110);
+    for (int y = 0; y < 110; ++y)
+        for (int x = 1; x < 110; x += 2)
+            stripes.pixels[std::size_t(y * 110 + x)] = rgb(255, 255, 255);
+    stripes.pixels[std::size_t(109 * 110)] = kKey;
+    Write("S.bmp", stripes);
+    const ProgramRun run = Run({"-o", Out("s.png"), "--layout", "fit", "--scale", "2", "s"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Decoded png = ReadPng(Read("s.png"));
+    ASSERT_EQ(png.width, 110);
+    ASSERT_EQ(png.height, 110);
+    EXPECT_EQ(png.pixels[0], rgb(0, 0, 0));
+    EXPECT_EQ(png.pixels[1], rgb(255, 255, 255));
+    EXPECT_EQ(png.pixels[109 * 110], rgb(255, 255, 255)); // the key shows the background
+}
+
+TEST_F(ProgramTest, TheFitLayoutHoldsTheTextsCellsAlone) {
+    struct Fit {
+        std::size_t length;
+        int width;
+        int height;
+    };
+    // Rows of ten at the window's steps; after four rows the next block starts 60 lower.
+    const Fit kFits[] = {{1, 55, 55}, {3, 177, 55}, {12, 599, 113}, {45, 599, 291}};
+    for (const Fit& fit : kFits) {
+        const ProgramRun run =
+            Run({"-o", Out("fit.png"), "--layout", "fit", std::string(fit.length, 'a')});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Decoded png = ReadPng(Read("fit.png"));
+        EXPECT_EQ(png.width, fit.width) << fit.length;
+        EXPECT_EQ(png.height, fit.height) << fit.length;
+        // The last cell's picture is drawn at its corner.
+        const std::size_t last = fit.length - 1;
+        const int left = render::kColumnX[last % 10] - render::kColumnX[0];
+        const int top = int(last / 40) * 236 + render::kRowY[last / 10 % 4] - render::kRowY[0];
+        EXPECT_EQ(png.pixels[std::size_t(top * png.width + left)], rgb(200, 0, 0)) << fit.length;
+    }
+}
+
+// ---- failures ----
+
+struct Failure {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for the scratch folder
+    int status;
+    std::string err; // "@" stands for the scratch folder
+};
+
+const std::string kTry = "\nTry 'glyphora-render --help' for more information.\n";
+
+const Failure kFailures[] = {
+    {"MissingBlank",
+     {"--pictures", "@none", "-o", "@out.bmp", "A"},
+     1,
+     "glyphora-render: Cannot open file @none/blank.bmp\n"},
+    {"BrokenPicture", {"-o", "@out.bmp", "AX"}, 1, "glyphora-render: Bitmap image is not valid\n"},
+    {"BrokenPictureToStandardOutput",
+     {"-o", "-", "--format", "bmp", "x"},
+     1,
+     "glyphora-render: Bitmap image is not valid\n"},
+    {"OutputFolderMissing",
+     {"-o", "@none/out.bmp", "A"},
+     1,
+     "glyphora-render: Cannot create file @none/out.bmp\n"},
+    {"EmptyTextInFit",
+     {"-o", "@out.png", "--layout", "fit", ""},
+     1,
+     "glyphora-render: The text is empty: the fit layout has nothing to draw\n"},
+    {"FitTextTooLong",
+     {"-o", "@out.png", "--layout", "fit", "--scale", "8", std::string(20000, 'a')},
+     1,
+     "glyphora-render: The text is too long for one picture: 20000 characters at scale 8\n"},
+    {"UnknownOption",
+     {"-o", "@out.bmp", "--colour", "red", "A"},
+     2,
+     "glyphora-render: unknown option '--colour'" + kTry},
+    {"TransparentBmp",
+     {"-o", "@out.bmp", "--background", "transparent", "A"},
+     2,
+     "glyphora-render: a transparent background needs PNG output" + kTry},
+    {"ScaleOutOfRange",
+     {"-o", "@out.png", "--scale", "12", "A"},
+     2,
+     "glyphora-render: option '--scale' takes a whole number from 1 to 8, not '12'" + kTry},
+};
+
+class FailureTest : public ProgramTest, public ::testing::WithParamInterface<Failure> {};
+
+std::string WithFolder(std::string s, const std::string& folder) {
+    for (std::size_t at; (at = s.find('@')) != std::string::npos;)
+        s.replace(at, 1, folder);
+    return s;
+}
+
+TEST_P(FailureTest, ReportsTheMessageAndLeavesTheOutputAsItWas) {
+    const std::string old = "an older file";
+    dir.write("out.bmp", old);
+    dir.write("out.png", old);
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args)
+        args.push_back(WithFolder(arg, dir.folder()));
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err, WithFolder(GetParam().err, dir.folder()));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Read("out.bmp"), old);
+    EXPECT_EQ(Read("out.png"), old);
+    EXPECT_FALSE(fs::exists(Out("none")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, ATextWithCharactersWithoutPicturesIsNoError) {
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "A/:q€"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(Out("out.bmp")));
+}
+
+// ---- batches ----
+
+TEST_F(ProgramTest, ABatchNumbersItsFilesByLineAndGoesOnPastAFailingLine) {
+    const ProgramRun run = Run({"-o", Out("label-%03d.bmp")}, "ab\nx\n\nЖa\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: line 2: Bitmap image is not valid\n");
+    EXPECT_EQ(Read("label-001.bmp"), WindowPicture(Folder(), U"AB", graphics::kOpaque | 0xFFFFFF));
+    EXPECT_FALSE(fs::exists(Out("label-002.bmp")));
+    EXPECT_EQ(Read("label-003.bmp"), WindowPicture(Folder(), U"", graphics::kOpaque | 0xFFFFFF));
+    EXPECT_EQ(Read("label-004.bmp"), WindowPicture(Folder(), U"ЖA", graphics::kOpaque | 0xFFFFFF));
+    EXPECT_FALSE(fs::exists(Out("label-005.bmp")));
+}
+
+TEST_F(ProgramTest, ABatchWithoutFailuresExitsZeroAndShowsNoProgressOffATerminal) {
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "a\n";
+    const ProgramRun run = Run({"-o", Out("%d.png")}, lines);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(Out("12.png")));
+    EXPECT_FALSE(fs::exists(Out("13.png")));
+}
+
+} // namespace
+} // namespace glyphora::test

@@ -1,0 +1,85 @@
+// glyphora-render's default picture is the window's saved file, byte for byte: the text typed
+// into the real window (upper-cased and cut there), saved through its dialog, against the
+// program given the same text as typed, the same picture folder and the same background.
+#include "run_program.h"
+#include "support/scratch_dir.h"
+#include "toolkit/dialogs.h"
+#include "window_fixture.h"
+
+#include <QTest>
+
+namespace glyphora::test {
+namespace {
+
+struct Identity {
+    const char* name;
+    const char* typed;
+    const char* shown; // what the window's text box holds after the typing
+    TColor colour;
+    std::vector<std::string> options;
+};
+
+const Identity kIdentities[] = {
+    // The window's default colour is the CLI's default background.
+    {"DefaultBackground",
+     "translator by talven design",
+     "TRANSLATOR BY TALVEN DESIGN",
+     clWindow,
+     {}},
+    {"ChosenBackgroundLongTextAndGrowingLetters",
+     "straße ábc жд ΐ tail that runs past the fortieth cell ab",
+     "STRASSE ÁBC ЖД \u0399\u0308\u0301 TAIL THAT RUNS PAST T",
+     kBackground,
+     {"--background", "#123456"}},
+};
+
+class WindowIdentityTest : public WindowTest, public ::testing::WithParamInterface<Identity> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        WriteBlank();
+        for (char c : std::string("TRANSLOBYVEDIGHFUC"))
+            WriteLetter(c);
+        WritePicture("Ж.bmp", SolidPicture(rgb(90, 90, 0), 9, 4));
+        WritePicture("Ι.bmp", SolidPicture(rgb(0, 90, 90)));
+        WritePicture("Á.bmp", SolidPicture(rgb(90, 0, 90), 60, 70));
+        CreateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(frmGlyphora)));
+        TSaveDialog::SetExecutor([this](TSaveDialog& dialog) {
+            dialog.FileName = dir.folder() + "window.bmp";
+            return true;
+        });
+    }
+    void TearDown() override {
+        TSaveDialog::SetExecutor({});
+        WindowTest::TearDown();
+    }
+};
+
+TEST_P(WindowIdentityTest, TheProgramWritesTheWindowsSavedFile) {
+    const Identity& identity = GetParam();
+    frmGlyphora->sbTranslation->SetColor(identity.colour);
+    frmGlyphora->txtText->SetText("");
+    // Typed key by key, as text, since keyClicks knows only ASCII keys.
+    QWidget* line = detail::WidgetOf(frmGlyphora->txtText);
+    for (QChar c : QString::fromUtf8(identity.typed))
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(frmGlyphora->txtText->Text(), identity.shown);
+    frmGlyphora->img1DblClick(nullptr);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    std::vector<std::string> args = identity.options;
+    args.insert(args.end(),
+                {"--pictures", ImgFolder(), "-o", dir.folder() + "program.bmp", identity.typed});
+    const ProgramRun run = runRenderProgram(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::uint8_t> saved = readFileBytes(dir.folder() + "window.bmp");
+    ASSERT_EQ(saved.size(), 598834u);
+    EXPECT_TRUE(saved == readFileBytes(dir.folder() + "program.bmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowIdentityTest, ::testing::ValuesIn(kIdentities),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace glyphora::test
