@@ -36,16 +36,6 @@ sleep 0.5
 
 # One close request, through the window manager.
 wmctrl -i -c "$WID"
-for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after one request to close"
-set +e
-wait "$APP_PID"
-status=$?
-set -e
-APP_PID=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+wait_program_end "one request to close"
 grep -q '"sbTranslation_Color"="16744448"' "$WORK/home/.config/glyphora/registry.reg" ||
     fail "the store at close did not keep the colour: $(cat "$WORK/home/.config/glyphora/registry.reg")"

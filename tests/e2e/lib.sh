@@ -98,15 +98,20 @@ start_program() {
 
 # Closes the window with Alt+F4 and checks that the program ended with exit code 0.
 close_program() {
-    local status
     xdotool windowactivate --sync "$WID" 2>/dev/null || true
     xdotool key --clearmodifiers alt+F4
+    wait_program_end "Alt+F4"
+}
+
+# Waits for the program to end after the request named, and checks its exit code of 0.
+wait_program_end() {
+    local status
     for _ in $(seq 100); do
         kill -0 "$APP_PID" 2>/dev/null || break
         sleep 0.05
     done
     if kill -0 "$APP_PID" 2>/dev/null; then
-        fail "the program did not end after Alt+F4"
+        fail "the program did not end after $1"
     fi
     set +e
     wait "$APP_PID"
