@@ -51,8 +51,8 @@ public:
 
     // The registry the settings live in: the current user's (Registry::defaultPath()) unless
     // another one is put in its place. A registry file that cannot be parsed is kept aside by
-    // the registry and the settings start afresh without a word: nothing is lost, and there is
-    // nothing the user could do about it.
+    // the registry and the settings start afresh with no message box, only a line on standard
+    // error: nothing is lost, and there is nothing the user must answer.
     settings::Registry& Registry() { return registry_; }
     void SetRegistry(settings::Registry registry) { registry_ = std::move(registry); }
 
