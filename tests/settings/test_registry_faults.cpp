@@ -347,38 +347,18 @@ TEST_F(RegistryFile, TwoProcessesWritingAtOnceLoseNothing) {
     const auto name = [](int writer, int i) {
         return "W" + std::to_string(writer) + "_" + std::to_string(i);
     };
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<pid_t> writers;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(gate[1]);
-            char go;
-            while (::read(gate[0], &go, 1) < 0 && errno == EINTR) {
+    writeAllAtOnce(kWriters, [&](int writer) {
+        int failures = 0;
+        Registry registry(file);
+        for (int i = 0; i < kValuesEach; ++i) {
+            try {
+                registry.writeString(kSection, name(writer, i), std::to_string(i * 7));
+            } catch (const ERegistryException&) {
+                ++failures;
             }
-            int failures = 0;
-            Registry registry(file);
-            for (int i = 0; i < kValuesEach; ++i) {
-                try {
-                    registry.writeString(kSection, name(writer, i), std::to_string(i * 7));
-                } catch (const ERegistryException&) {
-                    ++failures;
-                }
-            }
-            ::_exit(failures == 0 ? 0 : 1);
         }
-        writers.push_back(pid);
-    }
-    // Closing the gate's write end lets all writers go at once.
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (pid_t pid : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
-    }
+        return failures == 0;
+    });
     Registry registry(file);
     int found = 0;
     for (int writer = 0; writer < kWriters; ++writer)

@@ -165,34 +165,14 @@ TEST_F(RegistryFile, TwoWholeStoresAtOnceLeaveOneWholeSet) {
     constexpr int kRounds = 40;
     const std::array<std::string, 2> sets = {"LEFT", "RIGHT"};
     for (int round = 0; round < kRounds; ++round) {
-        int gate[2];
-        ASSERT_EQ(::pipe(gate), 0);
-        std::vector<pid_t> writers;
-        for (const std::string& set : sets) {
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(gate[1]);
-                char go;
-                while (::read(gate[0], &go, 1) < 0 && errno == EINTR) {
-                }
-                bool stored = false;
-                try {
-                    stored = Registry(file).commit(wholeStore(set + std::to_string(round)));
-                } catch (const ERegistryException&) {
-                }
-                ::_exit(stored ? 0 : 1);
+        writeAllAtOnce(int(sets.size()), [&](int k) {
+            try {
+                return Registry(file).commit(
+                    wholeStore(sets[std::size_t(k)] + std::to_string(round)));
+            } catch (const ERegistryException&) {
+                return false;
             }
-            writers.push_back(pid);
-        }
-        // Closing the gate's write end lets both writers go at once.
-        ::close(gate[0]);
-        ::close(gate[1]);
-        for (pid_t pid : writers) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
-        }
+        });
         const std::string stored = storedSet(file);
         EXPECT_TRUE(stored == sets[0] + std::to_string(round) ||
                     stored == sets[1] + std::to_string(round))
