@@ -144,8 +144,7 @@ private:
 };
 
 TFormPlacement::TFormPlacement(TComponent* AOwner)
-    : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)),
-      registry_(settings::Registry::defaultPath()) {}
+    : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {}
 
 TFormPlacement::~TFormPlacement() {
     if (attached_) {
