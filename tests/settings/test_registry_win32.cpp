@@ -166,6 +166,15 @@ TEST_F(ScratchKey, NamesCompareWithoutRegardToCase) {
     EXPECT_EQ(registry.readString("software\\Quendra\\Korrin\\For Fun\\glyphora", "formversion"),
               "1");
     EXPECT_TRUE(registry.keyExists("SOFTWARE\\QUENDRA"));
+
+    // Beyond ASCII, the names reach the registry as UTF-16, which folds their case as well.
+    registry.writeString("Caf\xC3\xA9", "\xC3\xA9t\xC3\xA9", "summer");
+    HKEY opened;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (below("") + L"\\Caf\u00E9").c_str(), 0,
+                            KEY_QUERY_VALUE, &opened),
+              ERROR_SUCCESS);
+    RegCloseKey(opened);
+    EXPECT_EQ(registry.readString("CAF\xC3\x89", "\xC3\x89T\xC3\x89"), "summer");
 }
 
 // The key paths resolve below the registry's root; "" is HKEY_CURRENT_USER itself, and a
