@@ -35,6 +35,7 @@ if [ ! -f "$WINEPREFIX/.glyphora-ready" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
 fi
-setsid wineserver -p </dev/null >/dev/null 2>&1
+# Fails, harmlessly, when the prefix's server is already running.
+setsid wineserver -p </dev/null >/dev/null 2>&1 || true
 setsid -w "$WINE" wineboot --init </dev/null >/dev/null 2>&1
 touch "$WINEPREFIX/.glyphora-ready"
