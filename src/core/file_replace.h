@@ -5,6 +5,12 @@
 //
 // A target that is a symbolic link is followed: the file it points to is replaced in its own
 // folder and the link stays a link, as dotfile managers expect of the files they link.
+//
+// On Windows the new file is flushed with FlushFileBuffers and moved over the target with
+// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which has the move on disk
+// when it returns. Links are not followed there, and there are no permission bits: the new file
+// takes the access its folder gives, and a target counts as read-only by its read-only
+// attribute.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +22,8 @@
 namespace glyphora {
 
 // Lets tests break a replacement where a full disk or a crash would: `write` stands in for
-// write(2) on the new file (bytes written, or -1 with errno set); `beforeRename` runs once the
+// write(2) on the new file (bytes written, or -1 with errno set; on Windows fd is a C library
+// descriptor in binary mode, for _write); `beforeRename` runs once the
 // new content is flushed beside the target and before it is renamed over it.
 struct ReplaceSeam {
     std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)> write;
@@ -25,7 +32,7 @@ struct ReplaceSeam {
 
 struct ReplaceOptions {
     // Permission bits of the new file. By default those of the file it replaces, or for a new
-    // file 0666 less the process's umask.
+    // file 0666 less the process's umask. Not used on Windows.
     std::optional<unsigned> mode;
     // Refuse to replace an existing file that has no write permission bit or that the process
     // may not write, even when the process could rename over it (the superuser can).
@@ -57,7 +64,11 @@ ReplaceResult replaceFile(const std::filesystem::path& target, std::string_view 
 std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path);
 
 // "<target>.tmp", the temporary file of ReplaceOptions::fixedTempName.
-std::filesystem::path fixedTempPath(const std::filesystem::path& target);
+inline std::filesystem::path fixedTempPath(const std::filesystem::path& target) {
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    return temp;
+}
 
 // Flushes the folder's entries (a rename or a new name in it) to disk. True also where the file
 // system cannot flush a folder and says so: there is nothing to wait for.

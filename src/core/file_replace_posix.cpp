@@ -111,10 +111,6 @@ std::optional<fs::path> resolveLinks(const fs::path& path) {
     return std::nullopt;
 }
 
-fs::path fixedTempPath(const fs::path& target) {
-    return fs::path(target.string() + ".tmp");
-}
-
 bool flushFolder(const fs::path& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

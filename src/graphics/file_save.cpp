@@ -1,6 +1,7 @@
 #include "graphics/file_save.h"
 
 #include "core/errors.h"
+#include "core/utf16.h"
 
 namespace glyphora::graphics {
 
@@ -9,7 +10,7 @@ void saveFileAtomically(const std::string& path, std::span<const std::uint8_t> b
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     ReplaceOptions options;
     options.refuseReadOnly = true;
-    switch (replaceFile(path, content, options, seam)) {
+    switch (replaceFile(pathFromUtf8(path), content, options, seam)) {
     case ReplaceResult::Replaced:
         return;
     case ReplaceResult::CannotCreate:

@@ -1,18 +1,14 @@
 #include "graphics/picture_folder.h"
 
-#include "core/errors.h"
 #include "core/text.h"
-#include "core/user_folders.h"
+#include "core/utf16.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace glyphora::graphics {
 namespace {
@@ -82,8 +78,8 @@ bool isUnicodeScalar(char32_t c) {
 // A symbolic link counts as what it points to: a link to a file is a file, and a dangling link
 // or a link to a folder is no picture.
 bool isRegularFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(pathFromUtf8(path), ec);
 }
 
 // Set once, before the window opens, and read by every render after.
@@ -94,39 +90,24 @@ std::string& commandLineFolder() {
 
 } // namespace
 
-std::string executableFolder() {
-    // The kernel gives the executable's own path with every link resolved; a program file
-    // replaced while it runs reads "... (deleted)", whose folder is still the right one.
-    std::error_code ec;
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    const std::size_t slash = exe.rfind('/');
-    if (ec || slash == std::string::npos)
-        throw EFOpenError("/proc/self/exe");
-    return exe.substr(0, slash + 1);
-}
-
 std::string choosePictureFolder(const PictureFolderSources& sources) {
     if (!sources.commandLine.empty())
         return sources.commandLine;
-    struct stat st;
-    if (!sources.user.empty() && ::stat(sources.user.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    std::error_code ec;
+    if (!sources.user.empty() && std::filesystem::is_directory(pathFromUtf8(sources.user), ec))
         return sources.user;
     return sources.exeFolder + std::string(kPictureSubfolder);
-}
-
-std::string userPictureFolder() {
-    const std::filesystem::path data = xdgBaseFolder("XDG_DATA_HOME", ".local/share");
-    return data.empty() ? std::string() : (data / "glyphora" / kPictureSubfolder).string();
 }
 
 std::string absoluteFolder(const std::string& dir) {
     // Without a working folder (it was removed) a relative path is kept as it is: every message
     // then names what the user typed.
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
-    std::string folder = (ec ? std::filesystem::path(dir) : absolute).lexically_normal().string();
-    if (!folder.ends_with('/'))
-        folder += '/';
+    const std::filesystem::path given = pathFromUtf8(dir);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    std::string folder = utf8FromPath((ec ? given : absolute).lexically_normal());
+    if (!folder.ends_with(kPathSeparator))
+        folder += kPathSeparator;
     return folder;
 }
 

@@ -1,7 +1,11 @@
 // Where the letter pictures live and which file, if any, serves a character. Plain C++ on the
-// POSIX file system; nothing is cached, so every lookup sees the folder as it is now.
+// file system; nothing is cached, so every lookup sees the folder as it is now. Paths are UTF-8
+// text, with the system's separator: a back slash on Windows, where messages show them so.
+// Where the folders come from differs by system (picture_folder_posix.cpp,
+// picture_folder_win32.cpp).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,13 +13,14 @@
 namespace glyphora::graphics {
 
 inline constexpr std::string_view kBlankPictureName = "blank.bmp";
-inline constexpr std::string_view kPictureSubfolder = "img/";
+inline constexpr char kPathSeparator = char(std::filesystem::path::preferred_separator);
+inline constexpr std::string_view kPictureSubfolder = kPathSeparator == '/' ? "img/" : "img\\";
 
-// The folder of the running executable (from /proc/self/exe, links resolved), with a closing
-// slash.
+// The folder of the running executable with a closing separator: from /proc/self/exe with links
+// resolved, or on Windows from GetModuleFileNameW.
 std::string executableFolder();
 
-// Where the pictures of one run can come from; each folder path ends in a slash.
+// Where the pictures of one run can come from; each folder path ends in a separator.
 struct PictureFolderSources {
     std::string commandLine; // the folder given with --pictures; empty when none was
     std::string user;        // userPictureFolder(); empty when the user has no home
@@ -30,11 +35,12 @@ struct PictureFolderSources {
 std::string choosePictureFolder(const PictureFolderSources& sources);
 
 // The user's own picture folder: glyphora/img/ in the XDG data folder ($XDG_DATA_HOME, by
-// default ~/.local/share); empty when the user has no home.
+// default ~/.local/share); empty when the user has no home. On Windows Glyphora\img\ in the
+// roaming application data folder (%APPDATA%), empty when APPDATA names no absolute folder.
 std::string userPictureFolder();
 
-// dir as an absolute folder path with a closing slash, a relative one taken from the working
-// folder. For the folder named on the command line.
+// dir as an absolute folder path with a closing separator, a relative one taken from the
+// working folder. For the folder named on the command line.
 std::string absoluteFolder(const std::string& dir);
 
 // The command line's folder for the rest of the run (absoluteFolder form); empty for none.
@@ -49,7 +55,7 @@ std::string pictureFolderFor(const std::string& exeFolder);
 // control characters 1 to 31): they never have a picture. This also keeps "/" out of paths.
 bool canNameFile(char32_t c);
 
-// The full path of the letter picture of c in folder (which ends in a slash): a regular file,
+// The full path of the letter picture of c in folder (which ends in a separator): a regular file,
 // not a folder, named c in UTF-8 followed by ".bmp", matched without regard to letter case.
 // nullopt when there is none.
 std::optional<std::string> findLetterPicture(const std::string& folder, char32_t c);

@@ -1,0 +1,27 @@
+#include "graphics/picture_folder.h"
+
+#include "core/errors.h"
+#include "core/user_folders.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace glyphora::graphics {
+
+std::string executableFolder() {
+    // The kernel gives the executable's own path with every link resolved; a program file
+    // replaced while it runs reads "... (deleted)", whose folder is still the right one.
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const std::size_t slash = exe.rfind('/');
+    if (ec || slash == std::string::npos)
+        throw EFOpenError("/proc/self/exe");
+    return exe.substr(0, slash + 1);
+}
+
+std::string userPictureFolder() {
+    const std::filesystem::path data = xdgBaseFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? std::string() : (data / "glyphora" / kPictureSubfolder).string();
+}
+
+} // namespace glyphora::graphics
