@@ -267,14 +267,6 @@ int TControl::Height() const {
     return BoundsOf(this).Height();
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    detail::PlaceControl(this, left, top, width, height);
-    if (parent_ && align_ != alNone)
-        parent_->Realign();
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->Realign();
-}
-
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (!parent_)
@@ -302,11 +294,6 @@ void TControl::Invalidate() {
 
 TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
     : TControl(AOwner, native) {}
-
-TWinControl::~TWinControl() {
-    for (TControl* c : controls_)
-        c->parent_ = nullptr;
-}
 
 void TWinControl::SetTabStop(bool tabStop) {
     tabStop_ = tabStop;
