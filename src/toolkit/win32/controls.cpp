@@ -59,10 +59,13 @@ void InvalidateInParent(const TControl* control) {
 namespace detail {
 
 NativeWidget::~NativeWidget() {
-    if (hwnd) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd);
-    }
+    if (!hwnd)
+        return;
+    // The window's last messages go to its class alone: this widget is going already.
+    if (classProc_)
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(classProc_));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
 }
 
 void NativeWidget::CreateOwn(DWORD exStyle, DWORD style, HWND parent) {

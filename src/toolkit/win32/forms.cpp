@@ -34,7 +34,10 @@ public:
             return 1;
         }
         case WM_SIZE:
-            form_->Realign();
+            // A minimised window has no client area; its controls keep their places for the
+            // restore.
+            if (wParam != SIZE_MINIMIZED)
+                form_->Realign();
             return 0;
         case WM_CLOSE:
             if (form_->CloseQuery()) {
