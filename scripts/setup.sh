@@ -22,6 +22,12 @@ GLYPHORA_TEST_PACKAGES=(
     weston xwayland qt6-wayland
 )
 
+# The Windows build: the MinGW-w64 cross compiler (posix thread model), GoogleTest's sources to
+# build for it, Wine to run its tests and the program, zip for the package.
+GLYPHORA_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest wine wine64 zip ninja-build
+)
+
 glyphora_missing_packages() {
     local p
     for p in "$@"; do
