@@ -6,10 +6,10 @@ set -euo pipefail
 GLYPHORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLYPHORA_BUILD="$GLYPHORA_ROOT/build"
 
-# Building and running the program.
+# Building and running the program (icoutils packs the icon of the Windows build).
 GLYPHORA_BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin fonts-dejavu-core
+    qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin icoutils fonts-dejavu-core
 )
 # Making the Debian package: dependencies from the binaries.
 GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)
