@@ -3,6 +3,7 @@
 
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
+#include "toolkit/platform_p.h"
 
 #include <cstdint>
 
@@ -12,6 +13,25 @@ int ScaleValue(int v, int m, int d) {
     const std::int64_t p = std::int64_t(v) * m;
     const std::int64_t half = d / 2;
     return int(p >= 0 ? (p + half) / d : -((-p + half) / d));
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_)
+        return;
+    align_ = align;
+    if (parent_)
+        parent_->Realign();
+}
+
+void TControl::SetColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    ColorChanged();
+}
+
+void TControl::ColorChanged() {
+    Invalidate();
 }
 
 bool TControl::ContextPopup(TPoint screenPos) {
@@ -31,6 +51,42 @@ bool TWinControl::CanFocus() const {
         if (!c->Visible() || !c->Enabled())
             return false;
     return true;
+}
+
+void TWinControl::Realign() {
+    int left = 0;
+    int top = 0;
+    int right = ClientWidth();
+    int bottom = ClientHeight();
+    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : controls_) {
+            if (c->Align() != pass || !c->Visible())
+                continue;
+            switch (pass) {
+            case alTop:
+                detail::PlaceControl(c, left, top, right - left, c->Height());
+                top += c->Height();
+                break;
+            case alBottom:
+                bottom -= c->Height();
+                detail::PlaceControl(c, left, bottom, right - left, c->Height());
+                break;
+            case alLeft:
+                detail::PlaceControl(c, left, top, c->Width(), bottom - top);
+                left += c->Width();
+                break;
+            case alRight:
+                right -= c->Width();
+                detail::PlaceControl(c, right, top, c->Width(), bottom - top);
+                break;
+            case alClient:
+                detail::PlaceControl(c, left, top, right - left, bottom - top);
+                break;
+            case alNone:
+                break;
+            }
+        }
+    }
 }
 
 } // namespace glyphora

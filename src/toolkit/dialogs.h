@@ -1,9 +1,9 @@
 // The save and colour dialogs: components that hold their settings and show a modal dialog
 // when executed. Execute goes through an executor that tests replace with one of their own.
 //
-// The real dialogs are Qt's own widget dialogs, never a desktop's native one, and what they
-// would remember between runs is kept from the disk: the program keeps nothing between runs
-// but its stored settings.
+// On Linux the real dialogs are Qt's own widget dialogs, never a desktop's native one, and what
+// they would remember between runs is kept from the disk: the program keeps nothing between runs
+// but its stored settings. On Windows they are the system's common dialogs.
 #pragma once
 
 #include "toolkit/classes.h"

@@ -2,6 +2,7 @@
 
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
+#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/widgets_p.h"
 
@@ -81,14 +82,6 @@ void TControl::SetBounds(int left, int top, int width, int height) {
         self->Realign();
 }
 
-void TControl::SetAlign(TAlign align) {
-    if (align == align_)
-        return;
-    align_ = align;
-    if (parent_)
-        parent_->Realign();
-}
-
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (parent_)
@@ -100,19 +93,8 @@ void TControl::SetEnabled(bool enabled) {
     detail::WidgetOf(this)->setEnabled(enabled);
 }
 
-void TControl::SetColor(TColor color) {
-    if (color == color_)
-        return;
-    color_ = color;
-    ColorChanged();
-}
-
 void TControl::Invalidate() {
     detail::WidgetOf(this)->update();
-}
-
-void TControl::ColorChanged() {
-    Invalidate();
 }
 
 TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
@@ -161,44 +143,13 @@ graphics::Image TWinControl::PaintedPixels() const {
     return ToImage(image);
 }
 
-void TWinControl::Realign() {
-    int left = 0;
-    int top = 0;
-    int right = ClientWidth();
-    int bottom = ClientHeight();
-    auto place = [](TControl* c, int l, int t, int w, int h) {
-        detail::WidgetOf(c)->setGeometry(l, t, std::max(w, 0), std::max(h, 0));
-    };
-    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : controls_) {
-            if (c->Align() != pass || !c->Visible())
-                continue;
-            switch (pass) {
-            case alTop:
-                place(c, left, top, right - left, c->Height());
-                top += c->Height();
-                break;
-            case alBottom:
-                bottom -= c->Height();
-                place(c, left, bottom, right - left, c->Height());
-                break;
-            case alLeft:
-                place(c, left, top, c->Width(), bottom - top);
-                left += c->Width();
-                break;
-            case alRight:
-                right -= c->Width();
-                place(c, right, top, c->Width(), bottom - top);
-                break;
-            case alClient:
-                place(c, left, top, right - left, bottom - top);
-                break;
-            case alNone:
-                break;
-            }
-        }
-    }
+namespace detail {
+
+void PlaceControl(TControl* control, int left, int top, int width, int height) {
+    WidgetOf(control)->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
+
+} // namespace detail
 
 graphics::Image ToImage(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 #include "toolkit/dialogs.h"
 
 #include "toolkit/forms.h"
+#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 
 #include <QApplication>
@@ -16,22 +17,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 
 namespace glyphora {
 
 namespace {
-
-TSaveDialog::Executor& SaveExecutor() {
-    static TSaveDialog::Executor executor;
-    return executor;
-}
-
-TColorDialog::Executor& ColorExecutor() {
-    static TColorDialog::Executor executor;
-    return executor;
-}
 
 // Qt's dialogs keep what they learn (the last folder, the folder history, the view, the custom
 // colours) in Qt's own settings file in the user's configuration folder, write it when a dialog
@@ -106,7 +95,11 @@ QStringList NameFilters(const std::string& filter) {
     return filters;
 }
 
-bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
+} // namespace
+
+namespace detail {
+
+bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
     KeepQtDialogMemoryInMemory();
     QFileDialog box(DialogParent(), QString::fromStdString(dialog.Title),
                     QString::fromStdString(dialog.InitialDir));
@@ -139,48 +132,27 @@ bool ExecuteQtSaveDialog(TSaveDialog& dialog) {
     return true;
 }
 
-constexpr int kCustomColorCount = 16;
-using CustomSlots = std::array<QRgb, kCustomColorCount>;
+} // namespace detail
 
-// The slots that CustomColors describes; unset ones are white, as Qt leaves them.
-CustomSlots SlotsOf(const std::vector<std::string>& entries) {
-    CustomSlots wells;
-    wells.fill(qRgb(255, 255, 255));
-    for (const std::string& entry : entries) {
-        if (entry.size() < 8 || entry.compare(0, 5, "Color") != 0 || entry[6] != '=')
-            continue;
-        const int slot = entry[5] - 'A';
-        if (slot < 0 || slot >= kCustomColorCount)
-            continue;
-        bool ok = false;
-        const uint value = QString::fromStdString(entry.substr(7)).toUInt(&ok, 16);
-        if (ok && value <= 0xFFFFFFu)
-            wells[std::size_t(slot)] = ToQColor(TColor(value)).rgb();
-    }
-    return wells;
-}
+namespace {
 
-std::vector<std::string> EntriesOf(const CustomSlots& wells) {
-    std::vector<std::string> entries;
-    for (int slot = 0; slot < kCustomColorCount; ++slot) {
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "Color%c=%06X", 'A' + slot,
-                      unsigned(FromQColor(QColor(wells[std::size_t(slot)]))));
-        entries.emplace_back(entry);
-    }
-    return entries;
-}
+using detail::CustomColorSlots;
+using detail::kCustomColorCount;
 
 // Qt keeps one set of custom colours for every colour dialog of the process; it is loaded from
 // the dialog's own slots before each opening and read back when a choice is confirmed.
-void SetQtCustomColors(const CustomSlots& wells) {
+void SetQtCustomColors(const CustomColorSlots& colors) {
     for (int slot = 0; slot < kCustomColorCount; ++slot)
-        QColorDialog::setCustomColor(slot, QColor(wells[std::size_t(slot)]));
+        QColorDialog::setCustomColor(slot, ToQColor(colors[std::size_t(slot)]));
 }
 
-bool ExecuteQtColorDialog(TColorDialog& dialog) {
+} // namespace
+
+namespace detail {
+
+bool ExecuteSystemColorDialog(TColorDialog& dialog) {
     KeepQtDialogMemoryInMemory();
-    const CustomSlots atOpening = SlotsOf(dialog.CustomColors);
+    const CustomColorSlots atOpening = CustomColorSlotsOf(dialog.CustomColors);
     SetQtCustomColors(atOpening);
     QColorDialog box(ToQColor(dialog.Color), DialogParent());
     box.setOption(QColorDialog::DontUseNativeDialog);
@@ -191,29 +163,13 @@ bool ExecuteQtColorDialog(TColorDialog& dialog) {
         return false;
     }
     dialog.Color = FromQColor(box.selectedColor());
-    CustomSlots chosen;
+    CustomColorSlots chosen;
     for (int slot = 0; slot < kCustomColorCount; ++slot)
-        chosen[std::size_t(slot)] = QColorDialog::customColor(slot).rgb();
-    dialog.CustomColors = EntriesOf(chosen);
+        chosen[std::size_t(slot)] = FromQColor(QColorDialog::customColor(slot));
+    dialog.CustomColors = CustomColorEntriesOf(chosen);
     return true;
 }
 
-} // namespace
-
-bool TSaveDialog::Execute() {
-    return SaveExecutor() ? SaveExecutor()(*this) : ExecuteQtSaveDialog(*this);
-}
-
-void TSaveDialog::SetExecutor(Executor executor) {
-    SaveExecutor() = std::move(executor);
-}
-
-bool TColorDialog::Execute() {
-    return ColorExecutor() ? ColorExecutor()(*this) : ExecuteQtColorDialog(*this);
-}
-
-void TColorDialog::SetExecutor(Executor executor) {
-    ColorExecutor() = std::move(executor);
-}
+} // namespace detail
 
 } // namespace glyphora

@@ -1,7 +1,6 @@
 #include "toolkit/forms.h"
 
-#include "core/errors.h"
-#include "graphics/picture_folder.h"
+#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/widgets_p.h"
 
@@ -14,8 +13,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-
-#include <new>
 
 // The icon lives in the toolkit's resources, which a static library must load itself; the
 // loader is declared outside every namespace.
@@ -295,13 +292,6 @@ void TForm::Close() {
     detail::WidgetOf(this)->close();
 }
 
-bool TForm::CloseQuery() {
-    bool canClose = true;
-    if (OnCloseQuery && !Application->Dispatch([&] { OnCloseQuery(this, canClose); }))
-        return false;
-    return canClose;
-}
-
 void TForm::AfterConstruction() {
     const int actual = FontTextHeight();
     if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_)
@@ -327,12 +317,6 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::FormCreated(TForm* form) {
-    if (!mainForm_)
-        mainForm_ = form;
-    form->AfterConstruction();
-}
-
 void TApplication::Run() {
     if (terminated_)
         return;
@@ -350,66 +334,26 @@ void TApplication::Terminate() {
     QApplication::exit(0);
 }
 
-void TApplication::FormClosed(TForm* form) {
-    if (form == mainForm_)
-        Terminate();
-}
+namespace detail {
 
-bool TApplication::Dispatch(const std::function<void()>& handler) {
-    if (!handler)
-        return true;
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        HandleException(error);
-        return false;
-    }
-}
-
-bool TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender) {
-    if (!handler)
-        return true;
-    return Dispatch([&] { handler(Sender); });
-}
-
-void TApplication::HandleException(const std::exception& error) {
-    // A drag or click in progress ends before anything is shown.
+void ReleaseMouseCapture() {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    if (dynamic_cast<const EAbort*>(&error))
-        return;
-    std::string message;
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        message = own->message();
-    else if (dynamic_cast<const std::bad_alloc*>(&error))
-        message = "Out of memory";
-    else
-        message = error.what();
-    ShowErrorBox(ErrorBoxText(message));
 }
 
-std::string TApplication::ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return text;
-}
-
-void TApplication::ShowErrorBox(const std::string& text) {
-    if (errorBox_) {
-        errorBox_(title_, text);
-        return;
-    }
+void ShowSystemErrorBox(const std::string& caption, const std::string& text) {
+    TForm* mainForm = Application->MainForm();
     QWidget* parent = QApplication::activeWindow();
-    if (!parent && mainForm_ && mainForm_->Showing())
-        parent = detail::WidgetOf(mainForm_);
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+    if (!parent && mainForm && mainForm->Showing())
+        parent = WidgetOf(mainForm);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
+
+} // namespace detail
 
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -434,10 +378,6 @@ void TApplication::SetProgramInfo(const std::string& name, const std::string& de
     QApplication::setOrganizationName(QString::fromStdString(company));
     QApplication::setDesktopFileName(QString::fromStdString(desktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-}
-
-std::string TApplication::ExeFolder() const {
-    return exeFolder_.empty() ? graphics::executableFolder() : exeFolder_;
 }
 
 } // namespace glyphora

@@ -1,0 +1,84 @@
+// The dialogs' parts that every platform shares: the executors that tests put in place of the
+// real dialogs, and the custom colour entries.
+#include "toolkit/dialogs.h"
+
+#include "core/text.h"
+#include "toolkit/platform_p.h"
+
+#include <cstdio>
+
+namespace glyphora {
+
+namespace {
+
+TSaveDialog::Executor& SaveExecutor() {
+    static TSaveDialog::Executor executor;
+    return executor;
+}
+
+TColorDialog::Executor& ColorExecutor() {
+    static TColorDialog::Executor executor;
+    return executor;
+}
+
+} // namespace
+
+bool TSaveDialog::Execute() {
+    return SaveExecutor() ? SaveExecutor()(*this) : detail::ExecuteSystemSaveDialog(*this);
+}
+
+void TSaveDialog::SetExecutor(Executor executor) {
+    SaveExecutor() = std::move(executor);
+}
+
+bool TColorDialog::Execute() {
+    return ColorExecutor() ? ColorExecutor()(*this) : detail::ExecuteSystemColorDialog(*this);
+}
+
+void TColorDialog::SetExecutor(Executor executor) {
+    ColorExecutor() = std::move(executor);
+}
+
+namespace detail {
+
+// The digits are read as the system's own dialog memory reads them: hexadecimal of either case,
+// at most a 24-bit value; anything else leaves the slot white.
+CustomColorSlots CustomColorSlotsOf(const std::vector<std::string>& entries) {
+    CustomColorSlots slots;
+    slots.fill(clWhite);
+    for (const std::string& entry : entries) {
+        if (entry.size() < 8 || entry.compare(0, 5, "Color") != 0 || entry[6] != '=')
+            continue;
+        const int slot = entry[5] - 'A';
+        if (slot < 0 || slot >= kCustomColorCount)
+            continue;
+        const std::string_view digits = std::string_view(entry).substr(7);
+        std::uint32_t value = 0;
+        bool ok = true;
+        for (const char c : digits) {
+            const int d = hexDigit(c);
+            ok = d >= 0 && value <= (0xFFFFFFu >> 4);
+            if (!ok)
+                break;
+            value = (value << 4) | std::uint32_t(d);
+        }
+        if (ok)
+            slots[std::size_t(slot)] = TColor(value);
+    }
+    return slots;
+}
+
+std::vector<std::string> CustomColorEntriesOf(const CustomColorSlots& slots) {
+    std::vector<std::string> entries;
+    for (int slot = 0; slot < kCustomColorCount; ++slot) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "Color%c=%06X", 'A' + slot,
+                      unsigned(slots[std::size_t(slot)]) & 0xFFFFFFu);
+        entries.emplace_back(entry);
+    }
+    return entries;
+}
+
+} // namespace detail
+
+} // namespace glyphora

@@ -1,0 +1,83 @@
+// The application frame and the parts of forms that every platform shares.
+#include "toolkit/forms.h"
+
+#include "core/errors.h"
+#include "graphics/picture_folder.h"
+#include "toolkit/platform_p.h"
+
+#include <new>
+
+namespace glyphora {
+
+TApplication* Application = nullptr;
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery && !Application->Dispatch([&] { OnCloseQuery(this, canClose); }))
+        return false;
+    return canClose;
+}
+
+void TApplication::FormCreated(TForm* form) {
+    if (!mainForm_)
+        mainForm_ = form;
+    form->AfterConstruction();
+}
+
+void TApplication::FormClosed(TForm* form) {
+    if (form == mainForm_)
+        Terminate();
+}
+
+bool TApplication::Dispatch(const std::function<void()>& handler) {
+    if (!handler)
+        return true;
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
+bool TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender) {
+    if (!handler)
+        return true;
+    return Dispatch([&] { handler(Sender); });
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    // A drag or click in progress ends before anything is shown.
+    detail::ReleaseMouseCapture();
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    std::string message;
+    if (auto* own = dynamic_cast<const Exception*>(&error))
+        message = own->message();
+    else if (dynamic_cast<const std::bad_alloc*>(&error))
+        message = "Out of memory";
+    else
+        message = error.what();
+    ShowErrorBox(ErrorBoxText(message));
+}
+
+std::string TApplication::ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+void TApplication::ShowErrorBox(const std::string& text) {
+    if (errorBox_)
+        errorBox_(title_, text);
+    else
+        detail::ShowSystemErrorBox(title_, text);
+}
+
+std::string TApplication::ExeFolder() const {
+    return exeFolder_.empty() ? graphics::executableFolder() : exeFolder_;
+}
+
+} // namespace glyphora
