@@ -62,7 +62,6 @@ xdotool key End shift+Home
 xdotool type --delay 30 "hello"
 shot_until cell_is 5 "$(letter_rgb O)" || fail "the typed text was not rendered"
 check_cells HELLO
-cp "$WORK/shot.png" "$WORK/hello.png"
 
 # 1. A double-click on cell 3 opens the Save dialog; a name typed without an extension gets
 # ".bmp".
@@ -90,7 +89,7 @@ xdotool key s
 wait_window "Save As" >/dev/null
 sleep 0.3
 xdotool key Return
-prompt=$(wait_window "Error|Confirm Save As")
+prompt=$(wait_window "(Error|Confirm Save As)")
 [ "$(md5sum <"$WORK/out/hello.bmp")" = "$before" ] || fail "the file was replaced before the prompt"
 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
 xdotool key y
