@@ -51,6 +51,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     return result;
 }
 
+// Where the user's own pictures are looked for, as graphics::userPictureFolder has it.
+#ifdef _WIN32
+constexpr std::string_view kUserFolderHelp =
+    "Without --pictures, the pictures come from %APPDATA%\\Glyphora\\img when that folder\n"
+    "exists, and otherwise from the folder img beside the program.\n";
+#else
+constexpr std::string_view kUserFolderHelp =
+    "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
+    "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
+    "folder img beside the program.\n";
+#endif
+
 std::string helpText() {
     return std::string(kUsageLine) +
            "\n"
@@ -59,10 +71,8 @@ std::string helpText() {
            "  --pictures DIR  read the letter pictures from the folder DIR\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version number and exit\n"
-           "\n"
-           "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
-           "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
-           "folder img beside the program.\n";
+           "\n" +
+           std::string(kUserFolderHelp);
 }
 
 std::string versionText() {

@@ -169,26 +169,6 @@ HWND ParkingWindow() {
     return parking.hwnd;
 }
 
-std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(std::size_t(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(std::size_t(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), out.data(), n, nullptr,
-                        nullptr);
-    return out;
-}
-
 MemoryCanvas::MemoryCanvas(int width, int height) : width_(width), height_(height) {
     if (width <= 0 || height <= 0)
         return;

@@ -1,5 +1,6 @@
 #include "toolkit/dialogs.h"
 
+#include "core/utf16.h"
 #include "toolkit/forms.h"
 #include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
@@ -27,7 +28,7 @@ HWND DialogOwner() {
 std::wstring SystemFilter(const std::string& filter) {
     if (filter.empty())
         return {};
-    std::wstring text = win32::Widen(filter);
+    std::wstring text = toWide(filter);
     std::replace(text.begin(), text.end(), L'|', L'\0');
     text.append(2, L'\0');
     return text;
@@ -66,13 +67,13 @@ namespace detail {
 // folder as it was. ofOldStyleDialog is not offered: the Explorer-style dialog is the only one.
 bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
     const std::wstring filter = SystemFilter(dialog.Filter);
-    const std::wstring initialDir = win32::Widen(dialog.InitialDir);
-    const std::wstring title = win32::Widen(dialog.Title);
-    std::wstring defaultExt = win32::Widen(dialog.DefaultExt);
+    const std::wstring initialDir = toWide(dialog.InitialDir);
+    const std::wstring title = toWide(dialog.Title);
+    std::wstring defaultExt = toWide(dialog.DefaultExt);
     if (!defaultExt.empty() && defaultExt.front() == L'.')
         defaultExt.erase(0, 1);
     std::vector<wchar_t> file(kMaxPath, L'\0');
-    const std::wstring proposed = win32::Widen(dialog.FileName);
+    const std::wstring proposed = toWide(dialog.FileName);
     if (proposed.size() < kMaxPath)
         std::copy(proposed.begin(), proposed.end(), file.begin());
 
@@ -92,7 +93,7 @@ bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
             ofn.Flags |= flag;
     if (!GetSaveFileNameW(&ofn))
         return false;
-    dialog.FileName = win32::Narrow(file.data());
+    dialog.FileName = fromWide(file.data());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/forms.h"
 
+#include "core/utf16.h"
 #include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
 
@@ -125,7 +126,7 @@ void TForm::BeforeDestruction() {
 
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
-    SetWindowTextW(detail::HandleOf(this), win32::Widen(caption).c_str());
+    SetWindowTextW(detail::HandleOf(this), toWide(caption).c_str());
 }
 
 int TForm::Left() const {
@@ -272,7 +273,7 @@ void TForm::SetFont(const TFont& font) {
     const HFONT created =
         CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, win32::Widen(font.Name).c_str());
+                    DEFAULT_PITCH | FF_DONTCARE, toWide(font.Name).c_str());
     if (!created)
         return;
     const HFONT previous = widget->font;
@@ -442,7 +443,7 @@ void ShowSystemErrorBox(const std::string& caption, const std::string& text) {
     TForm* mainForm = Application->MainForm();
     if (!owner && mainForm && mainForm->Showing())
         owner = HandleOf(mainForm);
-    MessageBoxW(owner, win32::Widen(text).c_str(), win32::Widen(caption).c_str(),
+    MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(),
                 MB_ICONSTOP | MB_OK | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/menus.h"
 
+#include "core/utf16.h"
 #include "toolkit/forms.h"
 #include "toolkit/win32/native.h"
 
@@ -102,7 +103,7 @@ void TPopupMenu::Popup(int X, int Y) {
         if (!item->ShortCut().empty())
             text += "\t" + ShortCutToText(item->ShortCut());
         AppendMenuW(menu, MF_STRING | (item->Enabled() ? 0 : MF_GRAYED), i + 1,
-                    win32::Widen(text).c_str());
+                    toWide(text).c_str());
     }
     HWND owner = GetActiveWindow();
     if (!owner && Application->MainForm())

@@ -10,9 +10,6 @@
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 namespace glyphora {
 
 namespace detail {
@@ -68,9 +65,6 @@ namespace win32 {
 HINSTANCE Instance();
 // The hidden window that holds child windows whose control has no parent yet.
 HWND ParkingWindow();
-
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
 
 // The colour c draws with now, as the system takes it.
 inline COLORREF ToColorRef(TColor c) {

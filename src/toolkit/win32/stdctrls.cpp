@@ -1,5 +1,6 @@
 #include "toolkit/stdctrls.h"
 
+#include "core/utf16.h"
 #include "toolkit/forms.h"
 #include "toolkit/win32/native.h"
 
@@ -140,13 +141,13 @@ public:
         std::wstring text = WindowText(hwnd);
         if (!edit_.SettingText() && edit_.MaxLength() > 0 &&
             CodePointCount(text) > edit_.MaxLength()) {
-            const std::wstring before = win32::Widen(edit_.Text());
+            const std::wstring before = toWide(edit_.Text());
             if (CodePointCount(text) > CodePointCount(before)) {
                 SetWindowTextW(hwnd, before.c_str());
                 return;
             }
         }
-        edit_.TextChanged(win32::Narrow(text));
+        edit_.TextChanged(fromWide(text));
     }
 
     // Inserts text where the cursor is, as a paste does: the first line only, as the system's
@@ -235,7 +236,7 @@ void TEdit::SetText(const std::string& text) {
     if (text == text_)
         return;
     settingText_ = true;
-    SetWindowTextW(detail::HandleOf(this), win32::Widen(text).c_str());
+    SetWindowTextW(detail::HandleOf(this), toWide(text).c_str());
     settingText_ = false;
 }
 
@@ -247,7 +248,7 @@ void TEdit::TextChanged(const std::string& text) {
 }
 
 void TEdit::PasteText(const std::string& text) {
-    static_cast<EditWidget*>(Native())->Paste(win32::Widen(text));
+    static_cast<EditWidget*>(Native())->Paste(toWide(text));
 }
 
 } // namespace glyphora
