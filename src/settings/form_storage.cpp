@@ -144,8 +144,7 @@ private:
 };
 
 TFormPlacement::TFormPlacement(TComponent* AOwner)
-    : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)),
-      registry_(settings::Registry::defaultPath()) {}
+    : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {}
 
 TFormPlacement::~TFormPlacement() {
     if (attached_) {
@@ -270,10 +269,12 @@ void TFormPlacement::SetMaximizedPosition() {
     form_->SetWindowPlacement(placement);
 }
 
-// The values are gathered in their order and stored as one update of the registry: another copy
-// of the program closing at the same time, or a crash, leaves this store's whole set or none of
-// it, never a mixture. The opening of the settings key is part of the update, so that the
-// registry file is read once; when the key cannot be opened the store ends without a word.
+// The values are gathered in their order and stored as one update of the registry. In the
+// registry file, another copy of the program closing at the same time, or a crash, leaves this
+// store's whole set or none of it, never a mixture; the Windows registry has no such update, and
+// a store cut short there leaves the values up to where it stopped (Registry::commit). The
+// opening of the settings key is part of the update, so that the registry file is read once;
+// when the key cannot be opened the store ends without a word.
 void TFormPlacement::Store() {
     if (!restored_)
         return;

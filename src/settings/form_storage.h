@@ -49,10 +49,11 @@ public:
     // Called during the restore, once the placement and the stored properties are back.
     TNotifyEvent OnRestorePlacement;
 
-    // The registry the settings live in: the current user's (Registry::defaultPath()) unless
-    // another one is put in its place. A registry file that cannot be parsed is kept aside by
-    // the registry and the settings start afresh with no message box, only a line on standard
-    // error: nothing is lost, and there is nothing the user must answer.
+    // The registry the settings live in: the current user's (settings::Registry()) unless
+    // another one is put in its place. On Windows that is HKEY_CURRENT_USER itself. Elsewhere it
+    // is the registry file, and one that cannot be parsed is kept aside by the registry and the
+    // settings start afresh with no message box, only a line on standard error: nothing is
+    // lost, and there is nothing the user must answer.
     settings::Registry& Registry() { return registry_; }
     void SetRegistry(settings::Registry registry) { registry_ = std::move(registry); }
 

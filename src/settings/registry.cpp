@@ -1,201 +1,16 @@
 #include "settings/registry.h"
 
-#include "core/errors.h"
-#include "core/user_folders.h"
-#include "settings/registry_file.h"
+#include "settings/registry_messages.h"
 #include "settings/registry_text.h"
 
-#include <cstdio>
 #include <span>
-#include <variant>
 
 namespace glyphora::settings {
-
-namespace {
-
-// A file that exists and cannot be read; each public function turns it into its own message.
-struct UnreadableFile {};
-
-std::string quotedName(std::string_view name) {
-    return "'" + std::string(name) + "'";
-}
-
-std::string failedToSetMessage(std::string_view name) {
-    return "Failed to set data for " + quotedName(name);
-}
-
-std::string failedToCreate(std::string_view key) {
-    return "Failed to create key " + std::string(key);
-}
-
-[[noreturn]] void failedToSet(std::string_view name) {
-    throw ERegistryException(failedToSetMessage(name));
-}
-
-[[noreturn]] void failedToGet(std::string_view name) {
-    throw ERegistryException("Failed to get data for " + quotedName(name));
-}
-
-// A broken settings file asks nothing of the user, so it gets no message box; but settings that
-// start afresh should not go unexplained.
-std::function<void(const BrokenFile&)> sayKeptAside(const std::filesystem::path& file) {
-    return [file](const BrokenFile& kept) {
-        std::string line = "glyphora: the settings file " + file.string() + " could not be read (";
-        if (kept.line > 0)
-            line += "line " + std::to_string(kept.line) + ": ";
-        line += kept.reason + "); it is kept as " + kept.keptAs.string() +
-                " and the settings start afresh\n";
-        std::fputs(line.c_str(), stderr);
-    };
-}
-
-} // namespace
 
 Value Value::dword(std::uint32_t number) {
     return Value{kRegDword,
                  {std::uint8_t(number), std::uint8_t(number >> 8), std::uint8_t(number >> 16),
                   std::uint8_t(number >> 24)}};
-}
-
-std::filesystem::path Registry::defaultPath() {
-    const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
-    return config.empty() ? config : config / "glyphora" / "registry.reg";
-}
-
-Registry::Registry(std::filesystem::path file, WriteSeam seam)
-    : file_(std::move(file)), seam_(std::move(seam)), onBrokenFile_(sayKeptAside(file_)) {}
-
-void Registry::setBrokenFileHandler(std::function<void(const BrokenFile&)> handler) {
-    onBrokenFile_ = std::move(handler);
-}
-
-struct Registry::Loaded {
-    RegistryDocument document;
-    bool writable = true;           // false while a broken file stays in place
-    std::optional<BrokenFile> kept; // reported once the lock is let go
-
-    static Loaded parsed(RegistryDocument document) {
-        Loaded loaded;
-        loaded.document = std::move(document);
-        return loaded;
-    }
-    static Loaded brokenInPlace() {
-        Loaded loaded;
-        loaded.writable = false;
-        return loaded;
-    }
-    static Loaded keptAside(BrokenFile kept) {
-        Loaded loaded;
-        loaded.kept = std::move(kept);
-        return loaded;
-    }
-};
-
-Registry::Loaded Registry::load(bool locked) {
-    FileContent content = readRegistryFile(file_);
-    if (content.status == FileContent::Status::Missing)
-        return {};
-    if (content.status == FileContent::Status::Failed)
-        throw UnreadableFile{};
-
-    ParseError error{0, "the file is larger than the registry file may be"};
-    if (content.status == FileContent::Status::Read) {
-        auto parsed = parseRegistryText(content.bytes);
-        if (auto* document = std::get_if<RegistryDocument>(&parsed))
-            return Loaded::parsed(std::move(*document));
-        error = std::get<ParseError>(parsed);
-    }
-
-    // A broken file is moved aside under the writers' lock, after reading it once more: another
-    // copy of the program may have replaced it or moved it already.
-    if (!locked) {
-        WriterLock lock(file_);
-        if (!lock.held())
-            return Loaded::brokenInPlace();
-        return load(true);
-    }
-    const auto kept = keepAside(file_);
-    if (!kept)
-        return Loaded::brokenInPlace();
-    return Loaded::keptAside(BrokenFile{*kept, error.line, error.what});
-}
-
-// The handler may well ask the user what to do; no other copy of the program waits on the lock
-// meanwhile.
-void Registry::reportKept(Loaded& loaded) {
-    if (loaded.kept && onBrokenFile_)
-        onBrokenFile_(*loaded.kept);
-    loaded.kept.reset();
-}
-
-Registry::Loaded Registry::loadForReading() {
-    Loaded loaded = load(false);
-    reportKept(loaded);
-    return loaded;
-}
-
-bool Registry::commit(const RegistryUpdate& update) {
-    using Change = RegistryUpdate::Change;
-    const auto& changes = update.changes_;
-    if (update.unopenable_)
-        return false;
-    if (changes.empty())
-        return true;
-    std::optional<Loaded> loaded;
-    // The change whose failure the update reports when the file cannot take it.
-    const Change* failing = &changes.front();
-    const bool stored = [&] {
-        if (file_.filename().empty())
-            return false;
-        try {
-            std::optional<WriterLock> lock;
-            if (createFolder(file_.parent_path()))
-                lock.emplace(file_);
-            const bool locked = lock && lock->held();
-            // Without the lock nothing is written, but an update that changes nothing (opening a
-            // key that exists) still succeeds, as it does on a disk that is read-only.
-            loaded = load(locked);
-            if (!loaded->writable)
-                return false;
-            bool changed = false;
-            failing = nullptr;
-            for (const Change& change : changes) {
-                RegistryDocument& document = loaded->document;
-                const bool differs =
-                    change.valueName
-                        ? document.setValue(change.path, *change.valueName, change.value)
-                        : document.ensureKey(change.path);
-                // A registry writes a value even when it holds the same data already; a key
-                // that exists is only opened.
-                if (!failing && (change.valueName || differs))
-                    failing = &change;
-                changed = changed || differs;
-            }
-            if (!changed)
-                return true;
-            return locked && replaceRegistryFile(file_, writeRegistryText(loaded->document), seam_);
-        } catch (const UnreadableFile&) {
-            return false;
-        }
-    }();
-    if (loaded)
-        reportKept(*loaded);
-    if (stored)
-        return true;
-    if (failing->failure)
-        throw ERegistryException(*failing->failure);
-    return false;
-}
-
-bool Registry::keyExists(std::string_view key) {
-    const auto path = normaliseKeyPath(key);
-    if (!path)
-        return false;
-    try {
-        return loadForReading().document.hasKey(*path);
-    } catch (const UnreadableFile&) {
-        return false;
-    }
 }
 
 void Registry::createKey(std::string_view key) {
@@ -210,26 +25,12 @@ void Registry::createKey(std::string_view parent, std::string_view subKey) {
     commit(update);
 }
 
-std::optional<Value> Registry::read(std::string_view key, std::string_view name) {
-    const auto path = normaliseKeyPath(key);
-    if (!path)
-        return std::nullopt;
-    try {
-        const Loaded loaded = loadForReading();
-        if (const Value* value = loaded.document.find(*path, name))
-            return *value;
-        return std::nullopt;
-    } catch (const UnreadableFile&) {
-        failedToGet(name);
-    }
-}
-
 std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) {
     const auto value = read(key, name);
     if (!value)
         return std::nullopt;
     if (value->type != kRegSz)
-        throw ERegistryException("Invalid data type for " + quotedName(name));
+        invalidDataType(name);
     std::span<const std::uint8_t> data(value->data);
     if (data.size() >= 2 && data[data.size() - 2] == 0 && data[data.size() - 1] == 0)
         data = data.first(data.size() - 2);
@@ -262,19 +63,19 @@ void RegistryUpdate::openKey(std::string_view key) {
 void RegistryUpdate::createKey(std::string_view key) {
     const auto path = normaliseKeyPath(key);
     if (!path)
-        throw ERegistryException(failedToCreate(key));
-    changes_.push_back(Change{*path, std::nullopt, {}, failedToCreate(key)});
+        throw ERegistryException(failedToCreateMessage(key));
+    changes_.push_back(Change{*path, std::nullopt, {}, failedToCreateMessage(key)});
 }
 
 void RegistryUpdate::createKey(std::string_view parent, std::string_view subKey) {
     const auto parentPath = normaliseKeyPath(parent);
     const auto subPath = normaliseKeyPath(subKey);
     if (!parentPath || !subPath || subPath->empty())
-        throw ERegistryException(failedToCreate(subKey));
+        throw ERegistryException(failedToCreateMessage(subKey));
     changes_.push_back(Change{parentPath->empty() ? *subPath : *parentPath + "\\" + *subPath,
                               std::nullopt,
                               {},
-                              failedToCreate(subKey)});
+                              failedToCreateMessage(subKey)});
 }
 
 void RegistryUpdate::write(std::string_view key, std::string_view name, const Value& value) {

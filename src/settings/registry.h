@@ -1,15 +1,19 @@
-// The current user's registry, kept in one file in the text format of Windows registry export
-// files ("Windows Registry Editor Version 5.00"). Linux has no registry; the settings code talks
-// to this one instead, with the registry's behaviour where the program relies on it: keys and
-// value names compare without regard to case, values keep their type, a value that is not a
-// string is refused as one, and two running copies never lose each other's values.
+// The current user's registry, as the settings code sees it: keys and value names that compare
+// without regard to case, values that keep their type, and a value that is not a string refused
+// as one.
 //
-// Nothing is cached between calls: every read parses the file anew, and every change (one value,
-// or an update of many made as one) re-reads it under a lock and replaces the file whole, unless
-// the file holds what it would write already.
+// On Windows this is the registry itself, through advapi32 (registry_win32.cpp). Linux has no
+// registry; there it is kept in one file in the text format of Windows registry export files
+// ("Windows Registry Editor Version 5.00"), with the registry's behaviour where the program
+// relies on it, and two running copies never lose each other's values. Nothing is cached between
+// calls: every read of the file parses it anew, and every change (one value, or an update of
+// many made as one) re-reads it under a lock and replaces the file whole, unless the file holds
+// what it would write already.
 #pragma once
 
+#ifndef _WIN32
 #include "core/file_replace.h"
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +45,11 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
+#ifdef _WIN32
+// The most data one value may hold here, read or written: the registry allows more, but a
+// settings value this large is not one the program wrote.
+inline constexpr std::size_t kMaxValueBytes = 1024 * 1024;
+#else
 // A registry file that could not be parsed and was moved aside; the program goes on as if it had
 // no stored settings.
 struct BrokenFile {
@@ -51,14 +60,16 @@ struct BrokenFile {
 
 // Lets tests break a write of the file where a crash or a full disk would.
 using WriteSeam = ReplaceSeam;
+#endif
 
 // Changes gathered to be made as one by Registry::commit. Each is checked as it is added and
 // throws the message its single counterpart in Registry throws for a name or text that cannot be
 // stored; the update then stores nothing.
 class RegistryUpdate {
 public:
-    // Opens the key for writing, creating it when it is missing. When even that fails, the
-    // whole update is dropped without a message: commit returns false.
+    // Opens the key, creating it when it is missing; a key that exists is only opened, which
+    // writes nothing. When even that fails, the whole update is dropped without a message:
+    // commit returns false.
     void openKey(std::string_view key);
     // As Registry::createKey(key) and Registry::createKey(parent, subKey).
     void createKey(std::string_view key);
@@ -73,7 +84,7 @@ private:
         std::string path;                     // normalised
         std::optional<std::string> valueName; // none for a key
         Value value;
-        std::optional<std::string> failure; // the message when the file cannot take this change
+        std::optional<std::string> failure; // the message when the store cannot take it
     };
     std::vector<Change> changes_;
     bool unopenable_ = false; // a key to open that no registry could hold
@@ -81,22 +92,42 @@ private:
 
 class Registry {
 public:
+#ifdef _WIN32
+    // HKEY_CURRENT_USER itself: the program's settings.
+    Registry() = default;
+    // Every key path resolves below `root`, a key path below HKEY_CURRENT_USER (UTF-8, as any
+    // key path here), so that tests can work in a scratch key of their own. "" is
+    // HKEY_CURRENT_USER itself. A root that no key path can name fails every call as a key that
+    // cannot be opened.
+    explicit Registry(std::string root);
+
+    const std::string& root() const {
+        return root_;
+    }
+#else
     // $XDG_CONFIG_HOME/glyphora/registry.reg, or ~/.config/glyphora/registry.reg.
     static std::filesystem::path defaultPath();
 
+    // The current user's registry: the file at defaultPath().
+    Registry();
     explicit Registry(std::filesystem::path file, WriteSeam seam = {});
 
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const {
+        return file_;
+    }
 
     // Called each time this object finds the file unparseable and keeps it under a new name,
     // from within the call that found it, once the file is no longer locked. Unless told
     // otherwise, the registry says so in one line on standard error, naming the kept file.
     void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
+#endif
 
     // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
     // "Software\\Quendra"; one closing back slash is allowed. "" is HKEY_CURRENT_USER itself.
+    // Names hold no nulls or line breaks, on Windows as in the file, so that a set of settings
+    // means the same on both: a name that breaks this rule is one no key or value has.
 
-    // False also when the file cannot be read.
+    // False also when the key cannot be read.
     bool keyExists(std::string_view key);
 
     // Creates the key and its missing parents; an existing key is left as it is.
@@ -107,30 +138,52 @@ public:
     void createKey(std::string_view parent, std::string_view subKey);
 
     // nullopt when the key or the value is missing.
-    // Throws ERegistryException "Failed to get data for '<name>'" when the file cannot be read.
+    // Throws ERegistryException "Failed to get data for '<name>'" when the registry does not
+    // deliver the data: the file cannot be read; on Windows, the key exists and cannot be opened
+    // for reading, or the data is larger than kMaxValueBytes.
     std::optional<Value> read(std::string_view key, std::string_view name);
 
     // As read(); a value of another type than REG_SZ throws ERegistryException
-    // "Invalid data type for '<name>'". The text comes back in UTF-8.
+    // "Invalid data type for '<name>'". The text comes back in UTF-8; data that is not UTF-16
+    // text (an odd number of bytes, an unpaired surrogate) throws "Failed to get data for
+    // '<name>'".
     std::optional<std::string> readString(std::string_view key, std::string_view name);
 
     // Stores the value, replacing one of the same name, and creates the key when it is missing.
     // "" names the key's default value. Throws ERegistryException "Failed to set data for
-    // '<name>'".
+    // '<name>'" (on Windows also for data larger than kMaxValueBytes).
     void write(std::string_view key, std::string_view name, const Value& value);
-    // Stores UTF-8 text as REG_SZ.
+    // Stores UTF-8 text as REG_SZ, with its terminating null.
     void writeString(std::string_view key, std::string_view name, std::string_view text);
 
-    // Makes the update's changes in their order as one replacement of the file: the file is read
-    // once under the writers' lock and replaced once, so another copy of the program, or a crash,
-    // sees all of them or none. When nothing changes, nothing is written.
-    // When the file cannot take the update, nothing of it is stored and the failure is that of
-    // its first change that the file had to take (a key that was missing, or any value), as a
-    // registry that refuses every write fails at the first one: its ERegistryException, or false
-    // when that change is the opening of a key. True when the update is stored.
+    // Makes the update's changes in their order. True when the update is stored; false, with
+    // nothing stored, when a key it opens can neither be opened nor created; otherwise the
+    // ERegistryException of the first change that fails (a key that was missing, or any value).
+    // Opening a key that exists writes nothing.
+    //
+    // In the file: the file is read once under the writers' lock and replaced once, so another
+    // copy of the program, or a crash, sees all of the changes or none; when nothing changes,
+    // nothing is written, and when the file cannot take the update, nothing of it is stored and
+    // the failure is the first change that the file had to take, as a registry that refuses
+    // every write fails at the first one.
+    //
+    // On Windows, one update as far as the registry allows: advapi32 has no transactions. Each
+    // key is opened once and the changes are made one by one in their order; the first failure
+    // ends the update with its message, and the changes before it stay made. Each single value
+    // is replaced whole, so a crash in the middle (or another copy of the program storing at the
+    // same time) leaves the values before the point it reached with their new data and the rest
+    // with their old data, or missing: a mixture of two stores, never a torn value. The registry
+    // writes its hives to disk lazily, so a power cut may also undo values of a completed update.
     bool commit(const RegistryUpdate& update);
 
 private:
+#ifdef _WIN32
+    // The key path below HKEY_CURRENT_USER that `path` (normalised) names below the root.
+    std::optional<std::string> fullPath(std::string_view path) const;
+
+    std::string root_;
+    bool rootValid_ = true;
+#else
     struct Loaded;
     Loaded load(bool locked);
     Loaded loadForReading();
@@ -139,6 +192,7 @@ private:
     std::filesystem::path file_;
     WriteSeam seam_;
     std::function<void(const BrokenFile&)> onBrokenFile_;
+#endif
 };
 
 } // namespace glyphora::settings

@@ -1,11 +1,8 @@
 // Helpers shared by the tests of the registry file.
 #pragma once
 
-#include "core/errors.h"
-#include "settings/registry.h"
-#include "settings/registry_text.h"
+#include "settings/registry_test_common.h"
 #include "support/scratch_dir.h"
-#include "support/settings_names.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +21,6 @@ namespace glyphora::settings {
 
 namespace fs = std::filesystem;
 
-using test::kSection;
-using test::kSettingsKey;
 inline const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 inline const std::string kSectionLines =
     "[HKEY_CURRENT_USER\\Software]\n\n"
@@ -37,22 +32,6 @@ inline const std::string kSectionLines =
 inline std::string readText(const fs::path& path) {
     const auto bytes = test::readFileBytes(path);
     return {bytes.begin(), bytes.end()};
-}
-
-inline std::vector<std::uint8_t> utf16z(std::string_view text) {
-    auto bytes = *utf8ToUtf16le(text);
-    bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
-
-// The exception's message, or "" when the call did not throw ERegistryException.
-template <class Call> std::string registryError(Call&& call) {
-    try {
-        call();
-    } catch (const ERegistryException& e) {
-        return e.message();
-    }
-    return "";
 }
 
 // Files in the folder other than the registry file and its lock.

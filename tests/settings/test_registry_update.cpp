@@ -16,46 +16,6 @@
 namespace glyphora::settings {
 namespace {
 
-// The values of a store at close, in the order it writes them.
-constexpr std::array<std::string_view, 12> kStoreNames = {"FormVersion",
-                                                          "Flags",
-                                                          "ShowCmd",
-                                                          "PixelsPerInch",
-                                                          "MinMaxPos(800x600)",
-                                                          "MinMaxPos",
-                                                          "NormPos(800x600)",
-                                                          "NormPos",
-                                                          "ActiveControl",
-                                                          "Visible",
-                                                          "sbTranslation_Color",
-                                                          "txtText_Text"};
-
-// A whole store at close in which every value names the set it belongs to.
-RegistryUpdate wholeStore(const std::string& set) {
-    RegistryUpdate update;
-    update.openKey(kSettingsKey);
-    update.createKey(kSettingsKey, "Glyphora");
-    for (std::string_view name : kStoreNames)
-        update.writeString(kSection, name, set + " " + std::string(name));
-    return update;
-}
-
-// The set whose twelve values the section holds, or "mixed" when it holds anything else.
-std::string storedSet(const fs::path& file) {
-    Registry registry(file);
-    std::optional<std::string> set;
-    for (std::string_view name : kStoreNames) {
-        const auto text = registry.readString(kSection, name);
-        if (!text || !text->ends_with(" " + std::string(name)))
-            return "mixed";
-        const std::string owner = text->substr(0, text->size() - name.size() - 1);
-        if (set && *set != owner)
-            return "mixed";
-        set = owner;
-    }
-    return *set;
-}
-
 WriteSeam fullDisk() {
     WriteSeam seam;
     seam.write = [](int, const void*, std::size_t) -> std::ptrdiff_t {
@@ -70,13 +30,13 @@ TEST_F(RegistryFile, AWholeStoreReplacesTheFileOnce) {
     Registry registry(file, WriteSeam{{}, [&] { ++replacements; }});
     EXPECT_TRUE(registry.commit(wholeStore("A")));
     EXPECT_EQ(replacements, 1);
-    EXPECT_EQ(storedSet(file), "A");
+    EXPECT_EQ(storedSet(Registry(file)), "A");
     // The same set again finds every value in place and writes nothing.
     EXPECT_TRUE(registry.commit(wholeStore("A")));
     EXPECT_EQ(replacements, 1);
     EXPECT_TRUE(registry.commit(wholeStore("B")));
     EXPECT_EQ(replacements, 2);
-    EXPECT_EQ(storedSet(file), "B");
+    EXPECT_EQ(storedSet(Registry(file)), "B");
 }
 
 struct CommitFailureCase {
@@ -152,10 +112,10 @@ TEST_F(RegistryFile, CrashDuringAWholeStoreLeavesTheOldSet) {
             dying.commit(wholeStore("NEW"));
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(storedSet(file), "OLD");
+    EXPECT_EQ(storedSet(Registry(file)), "OLD");
     EXPECT_TRUE(fs::exists(fixedTempPath(file)));
     Registry(file).commit(wholeStore("NEXT"));
-    EXPECT_EQ(storedSet(file), "NEXT");
+    EXPECT_EQ(storedSet(Registry(file)), "NEXT");
     EXPECT_EQ(strayFiles(file.parent_path()), std::set<std::string>{});
 }
 
@@ -173,7 +133,7 @@ TEST_F(RegistryFile, TwoWholeStoresAtOnceLeaveOneWholeSet) {
                 return false;
             }
         });
-        const std::string stored = storedSet(file);
+        const std::string stored = storedSet(Registry(file));
         EXPECT_TRUE(stored == sets[0] + std::to_string(round) ||
                     stored == sets[1] + std::to_string(round))
             << "round " << round << ": " << stored;

@@ -1,0 +1,211 @@
+// The current user's registry itself, through advapi32. Every name crosses the API as UTF-16;
+// every key path is opened relative to HKEY_CURRENT_USER.
+#include "settings/registry.h"
+
+#include "settings/registry_messages.h"
+#include "settings/registry_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace glyphora::settings {
+
+namespace {
+
+// The documented limit of one key name; Wine takes longer ones, Windows refuses them, so they
+// are refused here alike.
+constexpr std::size_t kMaxKeyNameChars = 255;
+// A longer key path is cut short by the API's counted strings (at most 65532 bytes) without a
+// word, and another key opened in its place.
+constexpr std::size_t kMaxKeyPathChars = 32766;
+// Another program may change a value between the read of its size and the read of its data;
+// past this many tries the read gives up.
+constexpr int kReadAttempts = 4;
+
+std::optional<std::wstring> wide(std::string_view utf8) {
+    const auto bytes = utf8ToUtf16le(utf8);
+    if (!bytes)
+        return std::nullopt;
+    std::wstring text(bytes->size() / 2, L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = wchar_t((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
+    return text;
+}
+
+bool withinKeyLimits(std::wstring_view path) {
+    if (path.size() > kMaxKeyPathChars)
+        return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', start), path.size());
+        if (end - start > kMaxKeyNameChars)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The path as the API takes it, below HKEY_CURRENT_USER; nullopt for one no key can have.
+std::optional<std::wstring> apiPath(const std::optional<std::string>& path) {
+    auto text = path ? wide(*path) : std::nullopt;
+    if (!text || !withinKeyLimits(*text))
+        return std::nullopt;
+    return text;
+}
+
+// An open key, closed with its owner.
+class Key {
+public:
+    Key() = default;
+    ~Key() {
+        if (handle_)
+            RegCloseKey(handle_);
+    }
+    Key(Key&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Key& operator=(Key&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+
+    // An existing key only; nothing is written.
+    LONG open(const std::wstring& path, REGSAM access) {
+        HKEY handle = nullptr;
+        const LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &handle);
+        return take(status, handle);
+    }
+    // The key, created with its missing parents; an existing key is opened as it is.
+    LONG create(const std::wstring& path, REGSAM access) {
+        HKEY handle = nullptr;
+        const LONG status =
+            RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            access, nullptr, &handle, nullptr);
+        return take(status, handle);
+    }
+    HKEY get() const { return handle_; }
+
+private:
+    // Each Key is opened once: a second open would leak the first handle.
+    LONG take(LONG status, HKEY handle) {
+        if (status == ERROR_SUCCESS)
+            handle_ = handle;
+        return status;
+    }
+
+    HKEY handle_ = nullptr;
+};
+
+// The keys one commit has open for writing, each opened once.
+class WritableKeys {
+public:
+    // nullptr when the key can neither be opened nor created for writing.
+    HKEY get(const std::string& path, const std::wstring& apiPath) {
+        for (auto& [openPath, key] : keys_)
+            if (sameName(openPath, path))
+                return key.get();
+        Key key;
+        if (key.create(apiPath, KEY_SET_VALUE | KEY_QUERY_VALUE) != ERROR_SUCCESS)
+            return nullptr;
+        return keys_.emplace_back(path, std::move(key)).second.get();
+    }
+
+private:
+    std::vector<std::pair<std::string, Key>> keys_;
+};
+
+} // namespace
+
+Registry::Registry(std::string root) {
+    if (auto normalised = normaliseKeyPath(root))
+        root_ = std::move(*normalised);
+    else {
+        root_ = std::move(root);
+        rootValid_ = false;
+    }
+}
+
+std::optional<std::string> Registry::fullPath(std::string_view path) const {
+    if (!rootValid_)
+        return std::nullopt;
+    if (root_.empty() || path.empty())
+        return root_ + std::string(path);
+    return root_ + "\\" + std::string(path);
+}
+
+bool Registry::keyExists(std::string_view key) {
+    const auto path = normaliseKeyPath(key);
+    const auto api = apiPath(path ? fullPath(*path) : std::nullopt);
+    Key opened;
+    return api && opened.open(*api, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+}
+
+std::optional<Value> Registry::read(std::string_view key, std::string_view name) {
+    const auto path = normaliseKeyPath(key);
+    const auto api = apiPath(path ? fullPath(*path) : std::nullopt);
+    const auto wideName = isWritableName(name) ? wide(name) : std::nullopt;
+    if (!api || !wideName)
+        return std::nullopt;
+    Key opened;
+    if (const LONG status = opened.open(*api, KEY_QUERY_VALUE); status != ERROR_SUCCESS) {
+        if (status == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        failedToGet(name);
+    }
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        DWORD type = 0;
+        DWORD size = 0;
+        LONG status =
+            RegQueryValueExW(opened.get(), wideName->c_str(), nullptr, &type, nullptr, &size);
+        if (status == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        if (status != ERROR_SUCCESS || size > kMaxValueBytes)
+            failedToGet(name);
+        Value value{type, std::vector<std::uint8_t>(size)};
+        status = RegQueryValueExW(opened.get(), wideName->c_str(), nullptr, &type,
+                                  value.data.data(), &size);
+        if (status == ERROR_MORE_DATA)
+            continue;
+        if (status == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        if (status != ERROR_SUCCESS || size > value.data.size())
+            failedToGet(name);
+        value.type = type;
+        value.data.resize(size);
+        return value;
+    }
+    failedToGet(name);
+}
+
+bool Registry::commit(const RegistryUpdate& update) {
+    if (update.unopenable_)
+        return false;
+    WritableKeys keys;
+    for (const RegistryUpdate::Change& change : update.changes_) {
+        const auto api = apiPath(fullPath(change.path));
+        if (!change.valueName && !change.failure) {
+            // Opening a key: the restore opens the settings key this way, and must leave the
+            // registry as it found it.
+            Key opened;
+            if (api && opened.open(*api, KEY_QUERY_VALUE) == ERROR_SUCCESS)
+                continue;
+            if (!api || !keys.get(change.path, *api))
+                return false;
+            continue;
+        }
+        HKEY key = api ? keys.get(change.path, *api) : nullptr;
+        if (key && change.valueName) {
+            const auto name = wide(*change.valueName);
+            const std::vector<std::uint8_t>& data = change.value.data;
+            if (!name || data.size() > kMaxValueBytes ||
+                RegSetValueExW(key, name->c_str(), 0, change.value.type, data.data(),
+                               DWORD(data.size())) != ERROR_SUCCESS)
+                key = nullptr;
+        }
+        if (!key)
+            throw ERegistryException(*change.failure);
+    }
+    return true;
+}
+
+} // namespace glyphora::settings
