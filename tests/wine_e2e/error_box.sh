@@ -43,10 +43,6 @@ red=$(convert "$WORK/root.png" -crop "${iw}x${ih}+$ix+$iy" +repage \
     -fx '(r > 0.7 && g < 0.45 && b < 0.45) ? 1 : 0' -format '%[fx:mean]' info:)
 at_least "$red" 0.3 || fail "the error box's icon is not the stop icon ($red of it red)"
 
-# The render stopped at cell 3: cells 1 and 2 show the new text's H and E, cells 3 to 5 keep
-# the L, the O and the blank that they showed.
-shot
-check_cells HELO
 for box in $(xdotool search --onlyvisible --name '^Glyphora$'); do
     [ "$box" = "$WID" ] || xdotool windowactivate --sync "$box" 2>/dev/null || true
 done
@@ -56,6 +52,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 probe message-box 0 >/dev/null 2>&1 && fail "the error box stayed open"
+
+# The render stopped at cell 3: cells 1 and 2 show the new text's H and E, cells 3 to 5 keep
+# the L, the O and the blank that they showed (the box covered some cells while it was open).
+shot
+check_cells HELO
 
 # The program goes on: the Q taken out again, and one more letter at the end, rendered.
 focus_glyphora

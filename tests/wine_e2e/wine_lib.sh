@@ -50,7 +50,11 @@ wine_session() {
     ) 9>"$WINEPREFIX.lock"
     WINE_SESSION=1
     setsid wineserver -p </dev/null >/dev/null 2>&1 &
-    timeout 60 setsid wine cmd /c exit </dev/null >/dev/null 2>&1 ||
+    # The window's font, "MS Sans Serif" at 8 points, is DejaVu Sans with a text height of 13,
+    # so the window keeps its designed size, whatever other fonts the machine has (Liberation
+    # Sans, which Wine prefers when it is there, is 12 high and scales the window down).
+    timeout 60 setsid wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
+        /t REG_SZ /d 'DejaVu Sans' /f </dev/null >/dev/null 2>&1 ||
         fail "Wine did not start a first process"
     # Every test starts as on a first run: no settings stored by an earlier test.
     wine reg delete "$REG_KEY" /f </dev/null >/dev/null 2>&1 || true
