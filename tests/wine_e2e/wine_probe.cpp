@@ -8,8 +8,9 @@
 //   wine_probe keystrokes COUNT [TEXT]
 //                                     milliseconds per keystroke that edits the text's end (a
 //                                     backspace, then the character back) until the picture
-//                                     area has repainted, after TEXT is put in and shown; the
-//                                     window must be open
+//                                     area has repainted, after TEXT is put in and shown, and
+//                                     the part of it until the render has ended; the window
+//                                     must be open
 //   wine_probe first-paint EXE COUNT  milliseconds from starting EXE to its window painted,
 //                                     each start closed again before the next
 //
@@ -193,24 +194,30 @@ int Keystrokes(int count, const wchar_t* newText) {
     const wchar_t last = text[std::size_t(length) - 1];
     SendMessageW(w.edit, EM_SETSEL, WPARAM(length), LPARAM(length));
     std::vector<double> times;
+    // The share of the render (the text box's change handler runs inside WM_CHAR) in the whole.
+    double renderSum = 0;
     for (int i = 0; i < count; ++i) {
         const bool erase = i % 2 == 0;
-        LARGE_INTEGER start, end;
+        LARGE_INTEGER start, rendered, end;
         QueryPerformanceCounter(&start);
         SendMessageW(w.edit, WM_CHAR, erase ? WPARAM(VK_BACK) : WPARAM(last), 1);
+        QueryPerformanceCounter(&rendered);
         RepaintNow(w.frame);
         QueryPerformanceCounter(&end);
         // Each keystroke must have changed the text, or the figure would mean nothing.
         if (SendMessageW(w.edit, WM_GETTEXTLENGTH, 0, 0) != (erase ? length - 1 : length))
             Fail("a keystroke did not change the text");
         times.push_back(Milliseconds(start, end));
+        renderSum += Milliseconds(start, rendered);
     }
     std::sort(times.begin(), times.end());
     double sum = 0;
     for (double t : times)
         sum += t;
-    std::printf("keystrokes=%d mean_ms=%.3f median_ms=%.3f min_ms=%.3f max_ms=%.3f\n", count,
-                sum / double(times.size()), times[times.size() / 2], times.front(), times.back());
+    std::printf("keystrokes=%d mean_ms=%.3f median_ms=%.3f min_ms=%.3f max_ms=%.3f "
+                "render_mean_ms=%.3f\n",
+                count, sum / double(times.size()), times[times.size() / 2], times.front(),
+                times.back(), renderSum / double(times.size()));
     return 0;
 }
 
@@ -236,7 +243,8 @@ int FirstPaint(const wchar_t* exe, int count) {
                             &startup, &process))
             Fail("the program could not be started");
         MainWindow w;
-        for (int tries = 0; tries < 30000; ++tries) {
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        while (GetTickCount64() < deadline) {
             w = OpenMainWindow(process.dwProcessId);
             if (w.frame && w.area && NothingToPaint(w.frame))
                 break;
