@@ -6,10 +6,10 @@ set -euo pipefail
 GLYPHORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLYPHORA_BUILD="$GLYPHORA_ROOT/build"
 
-# Building and running the program.
+# Building and running the program (icoutils packs the icon of the Windows build).
 GLYPHORA_BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin fonts-dejavu-core
+    qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin icoutils fonts-dejavu-core
 )
 # Making the Debian package: dependencies from the binaries.
 GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)
@@ -20,6 +20,12 @@ GLYPHORA_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
     lintian appstream desktop-file-utils man-db
     weston xwayland qt6-wayland
+)
+
+# The Windows build: the MinGW-w64 cross compiler (posix thread model), GoogleTest's sources to
+# build for it, Wine to run its tests and the program, zip for the package.
+GLYPHORA_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest wine wine64 zip ninja-build
 )
 
 glyphora_missing_packages() {

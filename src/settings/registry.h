@@ -125,7 +125,8 @@ public:
     // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
     // "Software\\Quendra"; one closing back slash is allowed. "" is HKEY_CURRENT_USER itself.
     // Names hold no nulls or line breaks, on Windows as in the file, so that a set of settings
-    // means the same on both: a name that breaks this rule is one no key or value has.
+    // means the same on both: a name that breaks this rule is one no key or value has. On
+    // Windows a key name has at most 255 characters, as Windows documents (Wine takes more).
 
     // False also when the key cannot be read.
     bool keyExists(std::string_view key);
@@ -156,10 +157,10 @@ public:
     // Stores UTF-8 text as REG_SZ, with its terminating null.
     void writeString(std::string_view key, std::string_view name, std::string_view text);
 
-    // Makes the update's changes in their order. True when the update is stored; false, with
-    // nothing stored, when a key it opens can neither be opened nor created; otherwise the
-    // ERegistryException of the first change that fails (a key that was missing, or any value).
-    // Opening a key that exists writes nothing.
+    // Makes the update's changes in their order. True when the update is stored; false when a
+    // key it opens can neither be opened nor created, which ends it without a message; otherwise
+    // the ERegistryException of the first change that fails (a key that was missing, or any
+    // value). Opening a key that exists writes nothing.
     //
     // In the file: the file is read once under the writers' lock and replaced once, so another
     // copy of the program, or a crash, sees all of the changes or none; when nothing changes,

@@ -2,6 +2,7 @@
 // every key path is opened relative to HKEY_CURRENT_USER.
 #include "settings/registry.h"
 
+#include "core/utf16.h"
 #include "settings/registry_messages.h"
 #include "settings/registry_text.h"
 
@@ -15,8 +16,8 @@ namespace glyphora::settings {
 
 namespace {
 
-// The documented limit of one key name; Wine takes longer ones, Windows refuses them, so they
-// are refused here alike.
+// The documented limit of one key name. Wine creates longer ones; they are refused here, so that
+// a key behaves under Wine as the documentation says it does on Windows.
 constexpr std::size_t kMaxKeyNameChars = 255;
 // A longer key path is cut short by the API's counted strings (at most 65532 bytes) without a
 // word, and another key opened in its place.
@@ -24,16 +25,6 @@ constexpr std::size_t kMaxKeyPathChars = 32766;
 // Another program may change a value between the read of its size and the read of its data;
 // past this many tries the read gives up.
 constexpr int kReadAttempts = 4;
-
-std::optional<std::wstring> wide(std::string_view utf8) {
-    const auto bytes = utf8ToUtf16le(utf8);
-    if (!bytes)
-        return std::nullopt;
-    std::wstring text(bytes->size() / 2, L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = wchar_t((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
-    return text;
-}
 
 bool withinKeyLimits(std::wstring_view path) {
     if (path.size() > kMaxKeyPathChars)
@@ -47,10 +38,13 @@ bool withinKeyLimits(std::wstring_view path) {
     return true;
 }
 
-// The path as the API takes it, below HKEY_CURRENT_USER; nullopt for one no key can have.
+// The path as the API takes it, below HKEY_CURRENT_USER; nullopt for one no key can have. Key
+// paths and value names reach here checked as well-formed UTF-8, so the conversion is exact.
 std::optional<std::wstring> apiPath(const std::optional<std::string>& path) {
-    auto text = path ? wide(*path) : std::nullopt;
-    if (!text || !withinKeyLimits(*text))
+    if (!path)
+        return std::nullopt;
+    std::wstring text = toWide(*path);
+    if (!withinKeyLimits(text))
         return std::nullopt;
     return text;
 }
@@ -143,9 +137,9 @@ bool Registry::keyExists(std::string_view key) {
 std::optional<Value> Registry::read(std::string_view key, std::string_view name) {
     const auto path = normaliseKeyPath(key);
     const auto api = apiPath(path ? fullPath(*path) : std::nullopt);
-    const auto wideName = isWritableName(name) ? wide(name) : std::nullopt;
-    if (!api || !wideName)
+    if (!api || !isWritableName(name))
         return std::nullopt;
+    const std::wstring wideName = toWide(name);
     Key opened;
     if (const LONG status = opened.open(*api, KEY_QUERY_VALUE); status != ERROR_SUCCESS) {
         if (status == ERROR_FILE_NOT_FOUND)
@@ -156,14 +150,14 @@ std::optional<Value> Registry::read(std::string_view key, std::string_view name)
         DWORD type = 0;
         DWORD size = 0;
         LONG status =
-            RegQueryValueExW(opened.get(), wideName->c_str(), nullptr, &type, nullptr, &size);
+            RegQueryValueExW(opened.get(), wideName.c_str(), nullptr, &type, nullptr, &size);
         if (status == ERROR_FILE_NOT_FOUND)
             return std::nullopt;
         if (status != ERROR_SUCCESS || size > kMaxValueBytes)
             failedToGet(name);
         Value value{type, std::vector<std::uint8_t>(size)};
-        status = RegQueryValueExW(opened.get(), wideName->c_str(), nullptr, &type,
-                                  value.data.data(), &size);
+        status = RegQueryValueExW(opened.get(), wideName.c_str(), nullptr, &type, value.data.data(),
+                                  &size);
         if (status == ERROR_MORE_DATA)
             continue;
         if (status == ERROR_FILE_NOT_FOUND)
@@ -195,10 +189,10 @@ bool Registry::commit(const RegistryUpdate& update) {
         }
         HKEY key = api ? keys.get(change.path, *api) : nullptr;
         if (key && change.valueName) {
-            const auto name = wide(*change.valueName);
+            const std::wstring name = toWide(*change.valueName);
             const std::vector<std::uint8_t>& data = change.value.data;
-            if (!name || data.size() > kMaxValueBytes ||
-                RegSetValueExW(key, name->c_str(), 0, change.value.type, data.data(),
+            if (data.size() > kMaxValueBytes ||
+                RegSetValueExW(key, name.c_str(), 0, change.value.type, data.data(),
                                DWORD(data.size())) != ERROR_SUCCESS)
                 key = nullptr;
         }

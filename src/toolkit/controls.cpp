@@ -23,6 +23,14 @@ void TControl::SetAlign(TAlign align) {
         parent_->Realign();
 }
 
+void TControl::SetBounds(int left, int top, int width, int height) {
+    detail::PlaceControl(this, left, top, width, height);
+    if (parent_ && align_ != alNone)
+        parent_->Realign();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        self->Realign();
+}
+
 void TControl::SetColor(TColor color) {
     if (color == color_)
         return;
@@ -51,6 +59,11 @@ bool TWinControl::CanFocus() const {
         if (!c->Visible() || !c->Enabled())
             return false;
     return true;
+}
+
+TWinControl::~TWinControl() {
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
 }
 
 void TWinControl::Realign() {

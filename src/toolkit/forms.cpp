@@ -11,6 +11,31 @@ namespace glyphora {
 
 TApplication* Application = nullptr;
 
+void TForm::ScaleBy(int m, int d) {
+    if (m == d || d == 0)
+        return;
+    auto scaleChildren = [m, d](auto&& self, TWinControl* parent) -> void {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            const int left = ScaleValue(c->Left(), m, d);
+            const int top = ScaleValue(c->Top(), m, d);
+            const int right = ScaleValue(c->Left() + c->Width(), m, d);
+            const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
+            detail::PlaceControl(c, left, top, right - left, bottom - top);
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                self(self, w);
+        }
+    };
+    const int clientWidth = ScaleValue(ClientWidth(), m, d);
+    const int clientHeight = ScaleValue(ClientHeight(), m, d);
+    TFont font = font_;
+    font.Height = ScaleValue(font.Height, m, d);
+    SetFont(font);
+    scaleChildren(scaleChildren, this);
+    SetClientWidth(clientWidth);
+    SetClientHeight(clientHeight);
+}
+
 bool TForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery && !Application->Dispatch([&] { OnCloseQuery(this, canClose); }))

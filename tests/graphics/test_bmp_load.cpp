@@ -4,16 +4,12 @@
 #include "graphics/bmp_reader.h"
 #include "support/bmp_checks.h"
 #include "support/bmp_fixture.h"
-#include "support/privileges.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glyphora::graphics {
 namespace {
@@ -72,6 +68,22 @@ TEST(LoadBmpFile, EveryCallReadsTheFileAfresh) {
     EXPECT_TRUE(loadBmpFileStretched(path, 13, 7).empty());
 }
 
+// The bytes that a reader in text mode would turn or stop at (CR LF, and 0x1A, the end of a text
+// file on Windows) are read as they are, and so is a file named outside ASCII.
+TEST(LoadBmpFile, ReadsEveryByteAsItIs) {
+    const Bitmap textBytes = makePicture(5, 3, [](int x, int y) {
+        return (x + y) % 2 ? rgb(0x0D, 0x0A, 0x1A) : rgb(0x1A, 0x0D, 0x0A);
+    });
+    const std::vector<std::uint8_t> bytes = writeBmp(textBytes, BmpForm(24));
+    ScratchDir dir;
+    for (const std::string name : {"R.bmp", "é.bmp", "水.bmp", "😀.bmp"}) {
+        SCOPED_TRACE(name);
+        dir.write(name, bytes);
+        EXPECT_EQ(loadBmpFile(dir.folder() + name).pixels, textBytes.pixels);
+        EXPECT_EQ(loadBmpFileStretched(dir.folder() + name, 5, 3).pixels, textBytes.pixels);
+    }
+}
+
 TEST(LoadBmpFile, EmptyFileIsTheEmptyPicture) {
     ScratchDir dir;
     const std::string path = dir.write("blank.bmp", std::vector<std::uint8_t>{}).string();
@@ -90,39 +102,18 @@ TEST(LoadBmpFile, BrokenFilesGiveTheDecodersMessage) {
     EXPECT_EQ(refusal([&] { loadBmpFile(textPath); }), "Bitmap image is not valid");
 }
 
-// What is not a readable regular file fails the way a file that cannot be opened does: missing,
-// a folder, a named pipe (without waiting for a writer), a device.
+// What is not a regular file fails the way a file that cannot be opened does; the kinds that
+// only one system has are tested beside this file.
 TEST(LoadBmpFile, PathsThatHoldNoFileCannotBeOpened) {
     ScratchDir dir;
     const std::string missing = dir.folder() + "B.bmp";
     const std::string folder = dir.folder() + "C.bmp";
-    const std::string pipe = dir.folder() + "D.bmp";
     std::filesystem::create_directory(folder);
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {missing, folder, pipe, std::string("/dev/null")}) {
+    for (const std::string& path : {missing, folder}) {
         EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Cannot open file " + path);
         EXPECT_EQ(refusal([&] { loadBmpFileStretched(path, 55, 55); }), "Cannot open file " + path);
     }
     EXPECT_THROW(loadBmpFile(missing), EFOpenError);
-}
-
-TEST(LoadBmpFile, UnreadableFileCannotBeOpened) {
-    ScratchDir dir;
-    dir.letOthersIn();
-    const std::string path = dir.write("E.bmp", writeBmp(kPicture, BmpForm(24))).string();
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    test::AsOrdinaryUser user;
-    if (!user.ok())
-        GTEST_SKIP() << "cannot take an ordinary user's rights";
-    EXPECT_EQ(refusal([&] { loadBmpFile(path); }), "Cannot open file " + path);
-}
-
-TEST(LoadBmpFile, FollowsALinkToAPicture) {
-    ScratchDir dir;
-    const auto target = dir.write("real.bmp", writeBmp(kPicture, BmpForm(24)));
-    const auto link = dir.path() / "F.bmp";
-    std::filesystem::create_symlink(target, link);
-    EXPECT_EQ(loadBmpFile(link.string()).pixels, kPicture.pixels);
 }
 
 } // namespace

@@ -105,10 +105,14 @@ TEST(GlyphSet, EveryCharacterHasItsOwnPicture) {
     }
 }
 
-// Lower-case letters are served by the capitals' pictures.
+// Lower-case letters are served by the capitals' pictures: the very file, under the name that
+// the system's lookup gives it (its own on Linux, the one asked for on Windows).
 TEST(GlyphSet, LowerCaseLettersFindTheCapitals) {
-    for (char32_t c = U'a'; c <= U'z'; ++c)
-        EXPECT_EQ(findLetterPicture(kImgFolder, c), kImgFolder + nameOf(c - 0x20)) << char(c);
+    for (char32_t c = U'a'; c <= U'z'; ++c) {
+        const auto path = findLetterPicture(kImgFolder, c);
+        ASSERT_TRUE(path.has_value()) << char(c);
+        EXPECT_TRUE(fs::equivalent(*path, kImgFolder + nameOf(c - 0x20))) << *path;
+    }
 }
 
 // Pairs that a reader could take for each other differ in many pixels, not in a speck.

@@ -1,4 +1,6 @@
+#include "core/utf16.h"
 #include "graphics/picture_folder.h"
+#include "picture_folder_cases.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
@@ -7,9 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace glyphora::graphics {
 namespace {
@@ -35,24 +34,27 @@ TEST_P(Choice, TakesTheFirstFolderThatApplies) {
     ScratchDir dir;
     const std::string user = dir.folder() + "data/glyphora/img/";
     fs::create_directories(dir.path() / "data/glyphora");
+    std::error_code ec;
     switch (t.user) {
     case User::Folder:
         fs::create_directory(user);
         break;
     case User::LinkToFolder:
         fs::create_directory(dir.path() / "drawn");
-        fs::create_directory_symlink(dir.path() / "drawn", dir.path() / "data/glyphora/img");
+        fs::create_directory_symlink(dir.path() / "drawn", dir.path() / "data/glyphora/img", ec);
         break;
     case User::File:
         dir.write("data/glyphora/img", std::string("not a folder"));
         break;
     case User::DanglingLink:
-        fs::create_symlink(dir.path() / "nowhere", dir.path() / "data/glyphora/img");
+        fs::create_symlink(dir.path() / "nowhere", dir.path() / "data/glyphora/img", ec);
         break;
     case User::Missing:
     case User::NoHome:
         break;
     }
+    if (ec)
+        GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
     // The command line's folder is taken as it is: whether it holds pictures is for the render
     // to report, as with any other folder.
     const std::string command = dir.folder() + "absent/";
@@ -62,8 +64,9 @@ TEST_P(Choice, TakesTheFirstFolderThatApplies) {
         {t.commandLine ? command : "", t.user == User::NoHome ? "" : user, exe});
 
     const std::string expected = std::string(t.expected) == "command" ? command
-                                 : std::string(t.expected) == "user"  ? user
-                                                                      : exe + "img/";
+                                 : std::string(t.expected) == "user"
+                                     ? user
+                                     : exe + std::string(kPictureSubfolder);
     EXPECT_EQ(chosen, expected);
 }
 
@@ -81,66 +84,23 @@ const ChoiceCase kChoiceCases[] = {
 INSTANTIATE_TEST_SUITE_P(PictureFolder, Choice, ::testing::ValuesIn(kChoiceCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-struct UserFolderCase {
-    const char* label;
-    std::optional<std::string> xdgDataHome;
-    std::optional<std::string> home;
-    const char* expected; // nullptr for the home folder of the password database
-};
-
-class UserFolder : public ::testing::TestWithParam<UserFolderCase> {};
-
-TEST_P(UserFolder, FollowsTheXdgRules) {
-    const UserFolderCase& t = GetParam();
-    const ScopedEnv data("XDG_DATA_HOME", t.xdgDataHome);
-    const ScopedEnv home("HOME", t.home);
-    std::string expected = t.expected ? t.expected : "";
-    if (!t.expected) {
-        const passwd* entry = ::getpwuid(::getuid());
-        ASSERT_NE(entry, nullptr);
-        expected = std::string(entry->pw_dir) + "/.local/share/glyphora/img/";
-    }
-    EXPECT_EQ(userPictureFolder(), expected);
-}
-
-const UserFolderCase kUserFolderCases[] = {
-    {"XdgSet", "/data", "/home/u", "/data/glyphora/img/"},
-    {"XdgWithClosingSlash", "/data/", "/home/u", "/data/glyphora/img/"},
-    {"XdgEmpty", "", "/home/u", "/home/u/.local/share/glyphora/img/"},
-    {"XdgUnset", std::nullopt, "/home/u", "/home/u/.local/share/glyphora/img/"},
-    {"XdgRelative", "data", "/home/u", "/home/u/.local/share/glyphora/img/"},
-    {"HomeUnset", std::nullopt, std::nullopt, nullptr},
-};
-
-INSTANTIATE_TEST_SUITE_P(PictureFolder, UserFolder, ::testing::ValuesIn(kUserFolderCases),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-TEST(PictureFolder, CommandLineFolderBecomesAbsoluteWithAClosingSlash) {
-    const std::string cwd = fs::current_path().string();
-    const std::pair<const char*, std::string> cases[] = {
-        {"/srv/pictures", "/srv/pictures/"},          {"/srv/pictures/", "/srv/pictures/"},
-        {"/srv/./old/../pictures", "/srv/pictures/"}, {"pictures", cwd + "/pictures/"},
-        {"./pictures/", cwd + "/pictures/"},          {".", cwd + "/"},
-    };
-    for (const auto& [given, expected] : cases)
-        EXPECT_EQ(absoluteFolder(given), expected) << given;
-}
-
 // The whole choice as a render asks for it: the environment read at each call, the command
 // line's folder kept from start-up until it is taken back.
 TEST(PictureFolder, EachRenderAsksAfresh) {
     ScratchDir dir;
-    const ScopedEnv data("XDG_DATA_HOME", (dir.path() / "data").string());
-    const std::string exe = dir.folder() + "program/";
-    EXPECT_EQ(pictureFolderFor(exe), exe + "img/");
+    const auto [variable, subfolder] = userDataFolder();
+    const ScopedEnv data(variable, dir.folder() + "data");
+    const std::string exe = dir.folder() + "program" + kPathSeparator;
+    const std::string user = dir.folder() + "data" + kPathSeparator + subfolder;
+    EXPECT_EQ(pictureFolderFor(exe), exe + std::string(kPictureSubfolder));
 
-    fs::create_directories(dir.path() / "data/glyphora/img");
-    EXPECT_EQ(pictureFolderFor(exe), dir.folder() + "data/glyphora/img/");
+    fs::create_directories(pathFromUtf8(user));
+    EXPECT_EQ(pictureFolderFor(exe), user);
 
-    setCommandLinePictureFolder(dir.folder() + "given/");
-    EXPECT_EQ(pictureFolderFor(exe), dir.folder() + "given/");
+    setCommandLinePictureFolder(dir.folder() + "given" + kPathSeparator);
+    EXPECT_EQ(pictureFolderFor(exe), dir.folder() + "given" + kPathSeparator);
     setCommandLinePictureFolder({});
-    EXPECT_EQ(pictureFolderFor(exe), dir.folder() + "data/glyphora/img/");
+    EXPECT_EQ(pictureFolderFor(exe), user);
 }
 
 } // namespace

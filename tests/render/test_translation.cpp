@@ -1,5 +1,6 @@
 // The picture of a translation without a window: the file each cell shows, a cell's keyed
 // picture, the composed picture area and the saved picture's stretch.
+#include "core/utf16.h"
 #include "graphics/bmp_writer.h"
 #include "render/translation.h"
 #include "support/bmp_fixture.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -35,9 +37,18 @@ class Cells : public ::testing::TestWithParam<CellCase> {};
 TEST_P(Cells, ShowLetterOrBlank) {
     const CellCase& t = GetParam();
     ScratchDir dir;
-    for (const char* name : {"blank.bmp", "A.bmp", "b.bmp", "?.bmp", " .bmp", "Z.bmp"})
+    for (const char* name : {"blank.bmp", "A.bmp", "b.bmp", " .bmp", "Z.bmp"})
         dir.write(name, tinyPicture());
-    EXPECT_EQ(cellPicturePath(dir.folder(), t.text, t.k), dir.folder() + t.expected);
+    // Windows refuses the name; where Linux takes it, the file still serves no character.
+    try {
+        dir.write("?.bmp", tinyPicture());
+    } catch (const std::runtime_error&) {
+    }
+    // The very file expected, under the name the system's lookup gives it: its own on Linux,
+    // the one asked for on Windows.
+    const std::string path = cellPicturePath(dir.folder(), t.text, t.k);
+    EXPECT_EQ(path.substr(0, dir.folder().size()), dir.folder());
+    EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(path), dir.path() / t.expected)) << path;
 }
 
 // 45 characters: cell 40 shows the 40th, the five after it belong to no cell.

@@ -166,6 +166,15 @@ TEST_F(ScratchKey, NamesCompareWithoutRegardToCase) {
     EXPECT_EQ(registry.readString("software\\Quendra\\Korrin\\For Fun\\glyphora", "formversion"),
               "1");
     EXPECT_TRUE(registry.keyExists("SOFTWARE\\QUENDRA"));
+
+    // Beyond ASCII, the names reach the registry as UTF-16, which folds their case as well.
+    registry.writeString("Caf\xC3\xA9", "\xC3\xA9t\xC3\xA9", "summer");
+    HKEY opened;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (below("") + L"\\Caf\u00E9").c_str(), 0,
+                            KEY_QUERY_VALUE, &opened),
+              ERROR_SUCCESS);
+    RegCloseKey(opened);
+    EXPECT_EQ(registry.readString("CAF\xC3\x89", "\xC3\x89T\xC3\x89"), "summer");
 }
 
 // The key paths resolve below the registry's root; "" is HKEY_CURRENT_USER itself, and a
@@ -272,6 +281,49 @@ TEST_F(ScratchKey, AWholeStoreWritesEveryValue) {
         EXPECT_EQ(raw(kSection, ascii(name)), regSz(L"A " + ascii(name))) << name;
     EXPECT_TRUE(registry.commit(wholeStore("B")));
     EXPECT_EQ(storedSet(registry), "B");
+}
+
+// The output of the registry's own tool, reg query, for the key below the scratch key.
+std::string regQuery(const std::wstring& key) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
+        return "no pipe";
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"reg.exe query \"HKEY_CURRENT_USER\\" + key + L"\"";
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (started && ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    CloseHandle(readEnd);
+    if (!started)
+        return "reg.exe did not start";
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return output;
+}
+
+// What a store leaves, as the registry's own tool shows it: every value a REG_SZ with its text.
+TEST_F(ScratchKey, RegQueryShowsAStoreAsStrings) {
+    ASSERT_TRUE(registry.commit(wholeStore("A")));
+    const std::string output = regQuery(below(kSection));
+    for (std::string_view name : kStoreNames) {
+        const std::string line =
+            "    " + std::string(name) + "    REG_SZ    A " + std::string(name);
+        EXPECT_NE(output.find(line + "\r\n"), std::string::npos) << line << " in\n" << output;
+    }
 }
 
 // The changes are made in their order, so the later of two writes of one value wins; the first

@@ -1,5 +1,6 @@
-// Checks that need an ordinary user's permissions: the superuser opens and writes any file, so
-// a test run as root (as CI is) drops to the unprivileged "nobody" for the scope of this guard.
+// POSIX only. Checks that need an ordinary user's permissions: the superuser opens and writes any
+// file, so a test run as root (as CI is) drops to the unprivileged "nobody" for the scope of this
+// guard.
 #pragma once
 
 #include <sys/types.h>

@@ -6,6 +6,10 @@
 
 namespace glyphora::test {
 
+// Sets the variable, or with nullopt removes it, for this process (scoped_env_posix.cpp,
+// scoped_env_win32.cpp).
+void setEnvironment(const std::string& name, const std::optional<std::string>& value);
+
 class ScopedEnv {
 public:
     // nullopt unsets the variable.

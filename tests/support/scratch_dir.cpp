@@ -1,18 +1,36 @@
 #include "support/scratch_dir.h"
 
-#include <cstdlib>
+#include "core/utf16.h"
+
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace glyphora::test {
 
+namespace {
+
+constexpr int kMaxUniqueNameTries = 100;
+
+} // namespace
+
+// mkdtemp's way on every system: a random name, taken only if the folder did not exist.
 ScratchDir::ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "glyphora-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < kMaxUniqueNameTries; ++attempt) {
+        std::string name = "glyphora-test-";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[pick(random)];
+        if (std::filesystem::create_directory(temp / name)) {
+            path_ = temp / name;
+            return;
+        }
+    }
+    throw std::runtime_error("no fresh scratch folder in " + temp.string());
 }
 
 ScratchDir::~ScratchDir() {
@@ -25,6 +43,10 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string ScratchDir::folder() const {
+    return utf8FromPath(path_) + char(std::filesystem::path::preferred_separator);
+}
+
 void ScratchDir::letOthersIn() const {
     std::filesystem::permissions(
         path_,
@@ -35,12 +57,12 @@ void ScratchDir::letOthersIn() const {
 
 std::filesystem::path ScratchDir::write(const std::string& name,
                                         const std::vector<std::uint8_t>& bytes) const {
-    const std::filesystem::path p = path_ / name;
+    const std::filesystem::path p = path_ / pathFromUtf8(name);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + p.string());
+        throw std::runtime_error("cannot write " + utf8FromPath(p));
     return p;
 }
 

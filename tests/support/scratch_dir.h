@@ -16,14 +16,14 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // path() as a string with a closing slash, the form folder paths take in the program.
-    std::string folder() const { return path_.string() + "/"; }
+    // path() as UTF-8 with a closing separator, the form folder paths take in the program.
+    std::string folder() const;
 
     // Lets other users look into the folder (not write to it), for checks run with an
     // ordinary user's rights.
     void letOthersIn() const;
 
-    // Writes bytes to name inside the folder, creating subfolders as needed.
+    // Writes bytes to name (UTF-8) inside the folder, creating subfolders as needed.
     std::filesystem::path write(const std::string& name,
                                 const std::vector<std::uint8_t>& bytes) const;
     std::filesystem::path write(const std::string& name, const std::string& text) const;

@@ -74,14 +74,6 @@ int TControl::Height() const {
     return detail::WidgetOf(this)->height();
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    detail::WidgetOf(this)->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
-    if (parent_ && align_ != alNone)
-        parent_->Realign();
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->Realign();
-}
-
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (parent_)
@@ -100,11 +92,6 @@ void TControl::Invalidate() {
 TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
     : TControl(AOwner, native) {
     native->widget->setFocusPolicy(Qt::NoFocus);
-}
-
-TWinControl::~TWinControl() {
-    for (TControl* c : controls_)
-        c->parent_ = nullptr;
 }
 
 void TWinControl::SetTabStop(bool tabStop) {

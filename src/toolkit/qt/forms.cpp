@@ -22,8 +22,6 @@ static void LoadIconResource() {
 
 namespace glyphora {
 
-TApplication* Application = nullptr;
-
 namespace {
 
 class FormWidget : public QWidget {
@@ -227,31 +225,6 @@ void TForm::SetFont(const TFont& font) {
 int TForm::FontTextHeight() const {
     const QFontMetrics metrics(detail::WidgetOf(this)->font());
     return metrics.ascent() + metrics.descent();
-}
-
-void TForm::ScaleBy(int m, int d) {
-    if (m == d || d == 0)
-        return;
-    auto scaleChildren = [m, d](auto&& self, TWinControl* parent) -> void {
-        for (int i = 0; i < parent->ControlCount(); ++i) {
-            TControl* c = parent->Controls(i);
-            const int left = ScaleValue(c->Left(), m, d);
-            const int top = ScaleValue(c->Top(), m, d);
-            const int right = ScaleValue(c->Left() + c->Width(), m, d);
-            const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
-            detail::WidgetOf(c)->setGeometry(left, top, right - left, bottom - top);
-            if (auto* w = dynamic_cast<TWinControl*>(c))
-                self(self, w);
-        }
-    };
-    const int clientWidth = ScaleValue(ClientWidth(), m, d);
-    const int clientHeight = ScaleValue(ClientHeight(), m, d);
-    TFont font = font_;
-    font.Height = ScaleValue(font.Height, m, d);
-    SetFont(font);
-    scaleChildren(scaleChildren, this);
-    SetClientWidth(clientWidth);
-    SetClientHeight(clientHeight);
 }
 
 TWinControl* TForm::ActiveControl() const {

@@ -59,10 +59,13 @@ void InvalidateInParent(const TControl* control) {
 namespace detail {
 
 NativeWidget::~NativeWidget() {
-    if (hwnd) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd);
-    }
+    if (!hwnd)
+        return;
+    // The window's last messages go to its class alone: this widget is going already.
+    if (classProc_)
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(classProc_));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
 }
 
 void NativeWidget::CreateOwn(DWORD exStyle, DWORD style, HWND parent) {
@@ -267,14 +270,6 @@ int TControl::Height() const {
     return BoundsOf(this).Height();
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    detail::PlaceControl(this, left, top, width, height);
-    if (parent_ && align_ != alNone)
-        parent_->Realign();
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        self->Realign();
-}
-
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (!parent_)
@@ -302,11 +297,6 @@ void TControl::Invalidate() {
 
 TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
     : TControl(AOwner, native) {}
-
-TWinControl::~TWinControl() {
-    for (TControl* c : controls_)
-        c->parent_ = nullptr;
-}
 
 void TWinControl::SetTabStop(bool tabStop) {
     tabStop_ = tabStop;

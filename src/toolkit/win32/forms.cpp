@@ -34,7 +34,10 @@ public:
             return 1;
         }
         case WM_SIZE:
-            form_->Realign();
+            // A minimised window has no client area; its controls keep their places for the
+            // restore.
+            if (wParam != SIZE_MINIMIZED)
+                form_->Realign();
             return 0;
         case WM_CLOSE:
             if (form_->CloseQuery()) {
@@ -298,31 +301,6 @@ int TForm::FontTextHeight() const {
     SelectObject(dc, previous);
     ReleaseDC(widget->hwnd, dc);
     return ok ? int(metrics.tmAscent + metrics.tmDescent) : 0;
-}
-
-void TForm::ScaleBy(int m, int d) {
-    if (m == d || d == 0)
-        return;
-    auto scaleChildren = [m, d](auto&& self, TWinControl* parent) -> void {
-        for (int i = 0; i < parent->ControlCount(); ++i) {
-            TControl* c = parent->Controls(i);
-            const int left = ScaleValue(c->Left(), m, d);
-            const int top = ScaleValue(c->Top(), m, d);
-            const int right = ScaleValue(c->Left() + c->Width(), m, d);
-            const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
-            detail::PlaceControl(c, left, top, right - left, bottom - top);
-            if (auto* w = dynamic_cast<TWinControl*>(c))
-                self(self, w);
-        }
-    };
-    const int clientWidth = ScaleValue(ClientWidth(), m, d);
-    const int clientHeight = ScaleValue(ClientHeight(), m, d);
-    TFont font = font_;
-    font.Height = ScaleValue(font.Height, m, d);
-    SetFont(font);
-    scaleChildren(scaleChildren, this);
-    SetClientWidth(clientWidth);
-    SetClientHeight(clientHeight);
 }
 
 TWinControl* TForm::ActiveControl() const {

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Cross-builds Glyphora for 64-bit Windows on Debian 12 into build-windows/ and packs
+# build-windows/glyphora-<version>-win64.zip: one folder glyphora-<version>-win64 holding
+# glyphora.exe (stripped), img\, README.txt and LICENSE.
+#
+#   scripts/build-windows.sh          build and pack
+#   scripts/build-windows.sh --test   also build the tests and run them under Wine (ctest)
+#
+# The default pictures are drawn by glyphora_make_glyphs built for this machine: in build/ when
+# that folder is configured (scripts/test.sh makes it), else in build-windows/host/. The window
+# program is built once its Win32 toolkit is in the tree; until then the libraries and their
+# tests alone. Fails when a built .exe needs a DLL that Windows does not ship.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+run_tests=0
+case "${1:-}" in
+--test) run_tests=1 ;;
+"") ;;
+*)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
+
+glyphora_install_packages "${GLYPHORA_BUILD_PACKAGES[@]}" "${GLYPHORA_WINDOWS_PACKAGES[@]}"
+
+windows="$GLYPHORA_ROOT/build-windows"
+jobs="$(nproc)"
+
+# The build machine's picture tool.
+if [ -f "$GLYPHORA_BUILD/CMakeCache.txt" ]; then
+    host="$GLYPHORA_BUILD"
+else
+    host="$windows/host"
+    if [ ! -f "$host/CMakeCache.txt" ]; then
+        cmake -S "$GLYPHORA_ROOT" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DGLYPHORA_GUI=OFF -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_BENCH=OFF
+    fi
+fi
+cmake --build "$host" -j "$jobs" --target glyphora_make_glyphs
+
+gui=OFF
+[ -d "$GLYPHORA_ROOT/src/toolkit/win32" ] && gui=ON
+tests=OFF
+[ "$run_tests" -eq 1 ] && tests=ON
+cmake -S "$GLYPHORA_ROOT" -B "$windows" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$GLYPHORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_HOST_TOOLS_DIR="$host" \
+    -DGLYPHORA_GUI="$gui" -DGLYPHORA_BUILD_TESTS="$tests" -DGLYPHORA_BUILD_BENCH=OFF
+cmake --build "$windows" -j "$jobs"
+
+# Windows itself ships these; anything else (the C++ runtime's DLLs, say) would have to travel
+# with the .exe, which is linked statically so that it need not.
+system_dlls='^(kernel32|user32|gdi32|comdlg32|advapi32|shell32|comctl32|ole32|oleaut32|uxtheme|msvcrt|ws2_32|bcrypt|shlwapi|version)\.dll$'
+mapfile -t programs < <(find "$windows" -name '*.exe' -not -path "$windows/wineprefix/*" \
+    -not -path "$windows/host/*")
+for exe in "${programs[@]}"; do
+    while read -r dll; do
+        if ! printf '%s\n' "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$system_dlls"; then
+            echo "$exe needs $dll, which Windows does not ship" >&2
+            exit 1
+        fi
+    done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+done
+
+if [ -f "$windows/glyphora.exe" ]; then
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
+    stage="$windows/package/glyphora-$version-win64"
+    rm -rf "$windows/package"
+    mkdir -p "$stage"
+    # The debugging information stays in the build tree; the package holds the program alone.
+    x86_64-w64-mingw32-strip -o "$stage/glyphora.exe" "$windows/glyphora.exe"
+    cp -r "$windows/img" "$stage/img"
+    cp "$GLYPHORA_ROOT/LICENSE" "$stage/LICENSE"
+    sed 's/$/\r/' >"$stage/README.txt" <<TEXT
+Glyphora $version for 64-bit Windows
+
+Glyphora shows a short text as a row of letter pictures. Type up to 40 characters into the
+text box and each character appears as the picture file named after it.
+
+Running it: unzip this folder anywhere and start glyphora.exe. Nothing is installed. Keep the
+folder img beside glyphora.exe: it holds blank.bmp and one picture per character, each named by
+that character followed by .bmp (A.bmp, 7.bmp, &.bmp ...). Draw your own BMP pictures into it,
+or into %APPDATA%\\Glyphora\\img, which Glyphora uses instead when that folder exists.
+
+Double-click a cell (Ctrl+S) to save the translation as a BMP file; double-click the
+background between the cells (Ctrl+B) to pick the background colour.
+
+Settings (window position, colour, text) are kept in the registry under
+HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun\\Glyphora. Delete that key to start
+afresh.
+
+Glyphora is free software under the MIT licence: see LICENSE.
+TEXT
+    zip_file="$windows/glyphora-$version-win64.zip"
+    rm -f "$zip_file"
+    (cd "$windows/package" && zip -qr -X "$zip_file" "glyphora-$version-win64")
+    echo "Packed $zip_file"
+else
+    echo "No glyphora.exe in this tree (its toolkit is not built yet): nothing to pack"
+fi
+
+if [ "$run_tests" -eq 1 ]; then
+    source "$GLYPHORA_ROOT/scripts/wine-env.sh" "$windows"
+    status=0
+    (cd "$windows" && ctest --output-on-failure -j "$jobs") || status=$?
+    glyphora_wine_stop
+    exit "$status"
+fi

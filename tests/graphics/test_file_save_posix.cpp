@@ -1,0 +1,160 @@
+// Saving where only POSIX has the thing named: permission bits, symbolic links, other users'
+// rights, a small file system mounted for the test.
+#include "graphics/file_save.h"
+
+#include "core/errors.h"
+#include "save_checks.h"
+#include "support/privileges.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace glyphora::graphics {
+namespace {
+
+namespace fs = std::filesystem;
+using test::entries;
+using test::kNew;
+using test::kOld;
+using test::messageOf;
+using test::readFileBytes;
+using test::ScratchDir;
+
+TEST(FileSave, CreatesANewFileWithTheUsualPermissions) {
+    ScratchDir dir;
+    const std::string path = (dir.path() / "out.bmp").string();
+    const mode_t mask = ::umask(022);
+    saveFileAtomically(path, kNew);
+    ::umask(mask);
+    EXPECT_EQ(readFileBytes(path), kNew);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.bmp"});
+}
+
+TEST(FileSave, ReplacesAnExistingFileWholeAndKeepsItsMode) {
+    ScratchDir dir;
+    const fs::path path = dir.write("out.bmp", kOld);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    saveFileAtomically(path.string(), kNew);
+    EXPECT_EQ(readFileBytes(path), kNew);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+struct LinkCase {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> links; // name in "links/", what it holds
+    bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class FileSaveThroughALink : public ::testing::TestWithParam<LinkCase> {};
+
+// The save follows "links/out.bmp" to "files/real.bmp": that file is replaced (or made) in its own
+// folder with its own mode, every link stays a link, and neither folder keeps a temporary file.
+TEST_P(FileSaveThroughALink, ReplacesTheLinkedFileInItsFolderAndKeepsTheLinks) {
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "files");
+    fs::create_directories(dir.path() / "links");
+    const fs::path target = dir.path() / "files" / "real.bmp";
+    if (GetParam().targetExists) {
+        dir.write("files/real.bmp", kOld);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const auto& [name, holds] : GetParam().links)
+        fs::create_symlink(holds == "/" ? target : fs::path(holds), dir.path() / "links" / name);
+
+    saveFileAtomically((dir.path() / "links" / "out.bmp").string(), kNew);
+    EXPECT_EQ(readFileBytes(target), kNew);
+    if (GetParam().targetExists) {
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::vector<std::string> links;
+    for (const auto& [name, holds] : GetParam().links) {
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "links" / name)) << name;
+        links.push_back(name);
+    }
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(entries(dir.path() / "links"), links);
+    EXPECT_EQ(entries(dir.path() / "files"), std::vector<std::string>{"real.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, FileSaveThroughALink,
+    ::testing::Values(LinkCase{"Absolute", {{"out.bmp", "/"}}, true},
+                      LinkCase{"Relative", {{"out.bmp", "../files/real.bmp"}}, true},
+                      LinkCase{"Chain", {{"out.bmp", "middle.bmp"}, {"middle.bmp", "/"}}, true},
+                      LinkCase{"Dangling", {{"out.bmp", "../files/real.bmp"}}, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The ways of being refused that only POSIX has: links that end at a read-only file or go round
+// in a loop.
+TEST(FileSave, RefusesLinksToWhatCannotBeReplaced) {
+    ScratchDir dir;
+    const fs::path readOnly = dir.write("readonly.bmp", kOld);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(readOnly, dir.path() / "tothereadonly.bmp");
+    fs::create_symlink("loop2.bmp", dir.path() / "loop1.bmp");
+    fs::create_symlink("loop1.bmp", dir.path() / "loop2.bmp");
+
+    for (const char* name : {"tothereadonly.bmp", "loop1.bmp"}) {
+        const std::string path = (dir.path() / name).string();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
+                  "Cannot create file " + path);
+    }
+    EXPECT_EQ(readFileBytes(readOnly), kOld);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"loop1.bmp", "loop2.bmp",
+                                                             "readonly.bmp", "tothereadonly.bmp"}));
+}
+
+TEST(FileSave, RefusesAFolderItCannotWriteTo) {
+    ScratchDir dir;
+    // Others may look into the scratch folder, but not write to the folder inside it.
+    dir.letOthersIn();
+    fs::create_directory(dir.path() / "locked");
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    const std::string path = (dir.path() / "locked" / "out.bmp").string();
+    test::AsOrdinaryUser user;
+    if (!user.ok())
+        GTEST_SKIP() << "cannot take an ordinary user's rights";
+    EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
+              "Cannot create file " + path);
+}
+
+// The same on a real file system that runs out of space.
+TEST(FileSave, AFullDiskKeepsTheOldFile) {
+    ScratchDir dir;
+    const fs::path mountPoint = dir.path() / "small";
+    fs::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{mountPoint};
+
+    const fs::path path = mountPoint / "out.bmp";
+    const std::vector<std::uint8_t> old(40 * 1024, 0x11);
+    saveFileAtomically(path.string(), old);
+    const std::vector<std::uint8_t> tooBig(100 * 1024, 0x22);
+    EXPECT_EQ(messageOf<EWriteError>([&] { saveFileAtomically(path.string(), tooBig); }),
+              "Stream write error");
+    EXPECT_EQ(readFileBytes(path), old);
+    EXPECT_EQ(entries(mountPoint), std::vector<std::string>{"out.bmp"});
+}
+
+} // namespace
+} // namespace glyphora::graphics
