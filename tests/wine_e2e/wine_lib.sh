@@ -5,17 +5,14 @@
 # that reads what X cannot show (the error box's text). The script's arguments are glyphora.exe
 # and wine_probe.exe.
 #
-# The prefix is GLYPHORA_WINE_PREFIX, else wine-e2e-prefix beside glyphora.exe; it is made on
-# first use (about 13 s and 700 MB) and reused by every later test. Each test runs its own
-# wineserver on it, started detached so that no Wine process holds on to the caller's output
-# pipes (ctest would wait for ever), and ends it with everything it started.
-
+# The tests share a Wine prefix of their own, made once per build folder by
+# scripts/wine-env.sh in wine-e2e/ beside glyphora.exe, apart from the prefix of the library
+# tests: each test runs that prefix's wineserver with its own display and ends it with
+# everything it started, which must not happen to a server that other tests use.
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 PROBE=${2:?usage: $0 GLYPHORA_EXE WINE_PROBE_EXE}
-WINEPREFIX=${GLYPHORA_WINE_PREFIX:-$(cd "$(dirname "$PROGRAM")" && pwd)/wine-e2e-prefix}
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The test's own copy of the program's folder: the program finds img\ beside itself, and a test
 # may spoil a picture there without touching the build.
 APP_DIR="$WORK/app"
@@ -24,7 +21,7 @@ REG_KEY='HKCU\Software\Quendra\Korrin\For Fun\Glyphora'
 
 wine_cleanup() {
     if [ -n "${WINE_SESSION:-}" ]; then
-        wineserver -k 2>/dev/null || true
+        glyphora_wine_stop
     fi
     e2e_cleanup
 }
@@ -35,27 +32,20 @@ winpath() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
-# The display of lib.sh, the prefix made if it is missing, a wineserver of the test's own, a
-# first Wine process run to its end, so that Wine's own services have started before the
-# program is driven, no stored settings, and the copy of the program's folder.
+# The display of lib.sh; the prefix, made if it is missing, its wineserver and a first Wine
+# process on that display; the window's font; no stored settings; the copy of the program's
+# folder.
 wine_session() {
     start_display
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    (
-        flock 9
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
-            timeout 120 wineboot -i </dev/null >"$WORK/wineboot.log" 2>&1 ||
-                fail "the Wine prefix could not be made: $(tail -n 5 "$WORK/wineboot.log")"
-        fi
-    ) 9>"$WINEPREFIX.lock"
+    mkdir -p "$(dirname "$PROGRAM")/wine-e2e"
     WINE_SESSION=1
-    setsid wineserver -p </dev/null >/dev/null 2>&1 &
+    # shellcheck source=../../scripts/wine-env.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$(dirname "$PROGRAM")/wine-e2e"
     # The window's font, "MS Sans Serif" at 8 points, is DejaVu Sans with a text height of 13,
     # so the window keeps its designed size, whatever other fonts the machine has (Liberation
     # Sans, which Wine prefers when it is there, is 12 high and scales the window down).
-    timeout 60 setsid wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
-        /t REG_SZ /d 'DejaVu Sans' /f </dev/null >/dev/null 2>&1 ||
-        fail "Wine did not start a first process"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ \
+        /d 'DejaVu Sans' /f </dev/null >/dev/null 2>&1 || fail "Wine did not take the font"
     # Every test starts as on a first run: no settings stored by an earlier test.
     wine reg delete "$REG_KEY" /f </dev/null >/dev/null 2>&1 || true
     mkdir -p "$APP_DIR"
@@ -67,6 +57,7 @@ wine_session() {
 # main window's client size counts.
 start_glyphora() {
     setsid wine "$EXE" </dev/null >>"$WORK/app.log" 2>&1 &
+    # shellcheck disable=SC2034 # read by lib.sh's wait_program_end
     APP_PID=$!
     WID=
     local id
