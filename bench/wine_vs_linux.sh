@@ -29,12 +29,13 @@ linux_figure() {
 
 # The value of NAME=value in a line of the probe's.
 field() {
-    sed -n "s/.*$1=\([^ ]*\).*/\1/p" <<<"$2"
+    sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<" $2"
 }
 
-# Resident memory of the program's process in MB.
+# Resident memory of the program's process in MB, now and at its peak.
 resident_mb() {
-    awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$APP_PID/status"
+    awk '/^VmRSS:/ { now = $2 } /^VmHWM:/ { peak = $2 }
+        END { printf "%.0f (peak %.0f)", now / 1024, peak / 1024 }' "/proc/$APP_PID/status"
 }
 
 echo "Linux: $linux_bench on the same display" >&2
@@ -69,8 +70,9 @@ cat <<EOF
 Figure                                        Linux (Qt, xcb)      Wine (Win32)
 keystroke, default pictures (ms, mean)        $(linux_figure BM_KeystrokeDefaultPictures)   $(field mean_ms "$wine_default")
 keystroke, 40 x 2048x2048x32 (ms, mean)       $(linux_figure BM_KeystrokeBigPictures)   $(field mean_ms "$wine_big")
+  of it the render, default / big (ms)        -      $(field render_mean_ms "$wine_default") / $(field render_mean_ms "$wine_big")
 start to first paint (ms, median)             $(linux_figure BM_StartToFirstPaint)   $(field median_ms "$wine_start")
-resident memory, default / big shown (MB)     see the Linux table  $wine_default_rss / $wine_big_rss
+resident memory, default / big shown (MB)     see below  $wine_default_rss / $wine_big_rss
 
 Wine, in full:
   default pictures: $wine_default
