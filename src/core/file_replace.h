@@ -23,8 +23,8 @@ namespace glyphora {
 
 // Lets tests break a replacement where a full disk or a crash would: `write` stands in for
 // write(2) on the new file (bytes written, or -1 with errno set; on Windows fd is a C library
-// descriptor in binary mode, for _write); `beforeRename` runs once the
-// new content is flushed beside the target and before it is renamed over it.
+// descriptor in binary mode, for _write); `beforeRename` runs once the new content is flushed
+// beside the target and before it is renamed over it.
 struct ReplaceSeam {
     std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)> write;
     std::function<void()> beforeRename;

@@ -32,7 +32,8 @@ std::string executableFolder() {
             throw EOSError(ERROR_INSUFFICIENT_BUFFER, "The program's file name is too long.");
         name.resize(name.size() * 2);
     }
-    const std::size_t separator = name.rfind(L'\\');
+    // As the system has always cut a program's path: after the last back slash or colon.
+    const std::size_t separator = name.find_last_of(L"\\:");
     if (separator == std::wstring::npos)
         throw EFOpenError(fromWide(name));
     return fromWide(std::wstring_view(name).substr(0, separator + 1));

@@ -170,14 +170,15 @@ public:
 private:
     // Typed characters are converted and counted here; the keys the box takes for editing
     // (Backspace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z) go on, Ctrl+V pastes by the rules above, and
-    // line breaks, Tab and Escape are no text of a one-line box.
+    // line breaks, Tab, Escape and DEL are no text of a one-line box.
     LRESULT Char(wchar_t c, LPARAM lParam) {
         constexpr wchar_t kCtrlV = 0x16;
         if (c == kCtrlV) {
             Paste(ClipboardText(hwnd));
             return 0;
         }
-        if (c == L'\t' || c == L'\r' || c == L'\n' || c == 0x1B)
+        // Ctrl+Backspace arrives as DEL, which the system's box would insert as a character.
+        if (c == L'\t' || c == L'\r' || c == L'\n' || c == 0x1B || c == 0x7F)
             return 0;
         if (c < 0x20)
             return Default(WM_CHAR, c, lParam);
