@@ -6,9 +6,10 @@
 # and wine_probe.exe.
 #
 # The tests share a Wine prefix of their own, made once per build folder by
-# scripts/wine-env.sh in wine-e2e/ beside glyphora.exe, apart from the prefix of the library
-# tests: each test runs that prefix's wineserver with its own display and ends it with
-# everything it started, which must not happen to a server that other tests use.
+# scripts/wine-env.sh, apart from the prefix of the library tests: each test runs that prefix's
+# wineserver with its own display and ends it with everything it started, which must not happen
+# to a server that other tests use. It lies in the library tests' wineprefix/ folder, where
+# scripts/build-windows.sh looks for no programs of the build among Wine's own.
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
@@ -37,10 +38,12 @@ winpath() {
 # folder.
 wine_session() {
     start_display
-    mkdir -p "$(dirname "$PROGRAM")/wine-e2e"
+    local home
+    home="$(dirname "$PROGRAM")/wineprefix/e2e"
+    mkdir -p "$home"
     WINE_SESSION=1
     # shellcheck source=../../scripts/wine-env.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$(dirname "$PROGRAM")/wine-e2e"
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$home"
     # The window's font, "MS Sans Serif" at 8 points, is DejaVu Sans with a text height of 13,
     # so the window keeps its designed size, whatever other fonts the machine has (Liberation
     # Sans, which Wine prefers when it is there, is 12 high and scales the window down).
