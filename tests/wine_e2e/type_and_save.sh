@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # End to end under Wine: glyphora.exe in Xvfb with openbox, over a picture folder of the test's
-# own (one plain colour per letter, a pure green key block at the bottom left). Types "hello",
-# checks every cell's colour on a screenshot, saves through the real Save dialog (a double-click
-# on a cell) and compares the file byte for byte with what the Linux glyphora-render makes of
-# the same text; then types on, saves from the context menu over the same name, confirms the
-# overwrite prompt and compares again.
+# own (one plain colour per letter, a pure green key block at the bottom left). Checks the
+# frame, types "hello", checks every cell's colour on a screenshot, saves through the real Save
+# dialog (a double-click on a cell) and compares the file byte for byte with what the Linux
+# glyphora-render makes of the same text; then types on, saves from the context menu over the
+# same name, confirms the overwrite prompt and compares again.
 #   type_and_save.sh GLYPHORA_EXE WINE_PROBE_EXE [GLYPHORA_RENDER]
 set -euo pipefail
 
@@ -56,6 +56,15 @@ BACKGROUND=$(hex_rgb "$BACKGROUND_HEX")
 [ "$(rgb_at "$WORK/shot.png" 3 3)" = "$BACKGROUND" ] ||
     fail "the picture area is $(rgb_at "$WORK/shot.png" 3 3), not the window colour $BACKGROUND"
 [ "$(identify -format '%wx%h' "$WORK/shot.png")" = 611x273 ] || fail "the client area is not 611x273"
+# A fixed frame with a minimise box and no maximise box, as the window manager is told.
+actions=$(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" && fail "the window can be maximised: $actions"
+grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || fail "the window cannot be minimised: $actions"
+hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
+if ! grep -q "minimum size: 611 by 273" <<<"$hints" ||
+    ! grep -q "maximum size: 611 by 273" <<<"$hints"; then
+    fail "the window can be resized: $hints"
+fi
 
 focus_glyphora
 xdotool key End shift+Home
