@@ -7,9 +7,8 @@
 #   scripts/build-windows.sh --test   also build the tests and run them under Wine (ctest)
 #
 # The default pictures are drawn by glyphora_make_glyphs built for this machine: in build/ when
-# that folder is configured (scripts/test.sh makes it), else in build-windows/host/. The window
-# program is built once its Win32 toolkit is in the tree; until then the libraries and their
-# tests alone. Fails when a built .exe needs a DLL that Windows does not ship.
+# that folder is configured (scripts/test.sh makes it), else in build-windows/host/. Fails when
+# a built .exe needs a DLL that Windows does not ship.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -40,20 +39,19 @@ else
 fi
 cmake --build "$host" -j "$jobs" --target glyphora_make_glyphs
 
-gui=OFF
-[ -d "$GLYPHORA_ROOT/src/toolkit/win32" ] && gui=ON
 tests=OFF
 [ "$run_tests" -eq 1 ] && tests=ON
 cmake -S "$GLYPHORA_ROOT" -B "$windows" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$GLYPHORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_HOST_TOOLS_DIR="$host" \
-    -DGLYPHORA_GUI="$gui" -DGLYPHORA_BUILD_TESTS="$tests" -DGLYPHORA_BUILD_BENCH=OFF
+    -DGLYPHORA_GUI=ON -DGLYPHORA_BUILD_TESTS="$tests" -DGLYPHORA_BUILD_BENCH=OFF
 cmake --build "$windows" -j "$jobs"
 
 # Windows itself ships these; anything else (the C++ runtime's DLLs, say) would have to travel
-# with the .exe, which is linked statically so that it need not.
+# with the .exe, which is linked statically so that it need not. The programs of a Wine prefix,
+# under its drive_c, are Wine's, not ours.
 system_dlls='^(kernel32|user32|gdi32|comdlg32|advapi32|shell32|comctl32|ole32|oleaut32|uxtheme|msvcrt|ws2_32|bcrypt|shlwapi|version)\.dll$'
-mapfile -t programs < <(find "$windows" -name '*.exe' -not -path "$windows/wineprefix/*" \
+mapfile -t programs < <(find "$windows" -name '*.exe' -not -path "*/drive_c/*" \
     -not -path "$windows/host/*")
 for exe in "${programs[@]}"; do
     while read -r dll; do
