@@ -36,6 +36,18 @@ void TForm::ScaleBy(int m, int d) {
     SetClientHeight(clientHeight);
 }
 
+TForm::~TForm() {
+    // The components' native widgets are children of this one's: they go first.
+    DestroyComponents();
+    if (Application && Application->mainForm_ == this)
+        Application->mainForm_ = nullptr;
+}
+
+void TForm::BeforeDestruction() {
+    if (Application)
+        Application->Dispatch(OnDestroy, this);
+}
+
 bool TForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery && !Application->Dispatch([&] { OnCloseQuery(this, canClose); }))

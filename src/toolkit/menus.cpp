@@ -1,6 +1,7 @@
 #include "toolkit/menus.h"
 
 #include "toolkit/forms.h"
+#include "toolkit/platform_p.h"
 
 namespace glyphora {
 
@@ -16,6 +17,17 @@ std::string ShortCutToText(const TShortCut& shortCut) {
         text += "Shift+";
     return text + shortCut.Key;
 }
+
+namespace detail {
+
+TForm* OwningForm(const TComponent* component) {
+    for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TForm*>(owner))
+            return form;
+    return nullptr;
+}
+
+} // namespace detail
 
 void TMenuItem::Click() {
     Application->Dispatch(OnClick, this);

@@ -10,11 +10,16 @@
 
 namespace glyphora {
 
+class TComponent;
 class TControl;
+class TForm;
 class TSaveDialog;
 class TColorDialog;
 
 namespace detail {
+
+// The form that owns component, through its owners; nullptr when none does.
+TForm* OwningForm(const TComponent* component);
 
 // Ends a drag or click in progress: the window that has captured the mouse lets it go.
 void ReleaseMouseCapture();

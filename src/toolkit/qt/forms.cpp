@@ -62,18 +62,6 @@ TForm::TForm(TComponent* AOwner)
     ApplyWindowFlags();
 }
 
-TForm::~TForm() {
-    // The components' widgets are children of this one: they go first.
-    DestroyComponents();
-    if (Application && Application->mainForm_ == this)
-        Application->mainForm_ = nullptr;
-}
-
-void TForm::BeforeDestruction() {
-    if (Application)
-        Application->Dispatch(OnDestroy, this);
-}
-
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
     detail::WidgetOf(this)->setWindowTitle(QString::fromStdString(caption));

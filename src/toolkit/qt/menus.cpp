@@ -1,6 +1,7 @@
 #include "toolkit/menus.h"
 
 #include "toolkit/forms.h"
+#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 
 #include <QAction>
@@ -32,13 +33,6 @@ QKeySequence ToQKeySequence(const TShortCut& shortCut) {
                                     QKeySequence::PortableText);
 }
 
-TForm* OwningForm(const TComponent* component) {
-    for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
-        if (auto* form = dynamic_cast<TForm*>(owner))
-            return form;
-    return nullptr;
-}
-
 } // namespace
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
@@ -50,7 +44,7 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::SetShortCut(const TShortCut& shortCut) {
     shortCut_ = shortCut;
     nativeShortCut_.reset();
-    QWidget* window = detail::WidgetOf(OwningForm(this));
+    QWidget* window = detail::WidgetOf(detail::OwningForm(this));
     if (shortCut.empty() || !window)
         return;
     nativeShortCut_ = std::make_unique<detail::NativeShortCut>();

@@ -226,13 +226,6 @@ void TEdit::SetText(const std::string& text) {
     settingText_ = false;
 }
 
-void TEdit::TextChanged(const std::string& text) {
-    if (text == text_)
-        return;
-    text_ = text;
-    Application->Dispatch(OnChange, this);
-}
-
 void TEdit::PasteText(const std::string& text) {
     static_cast<EditWidget*>(detail::WidgetOf(this))->Paste(QString::fromStdString(text));
 }

@@ -115,18 +115,6 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget(this)) {
     ApplyWindowFlags();
 }
 
-TForm::~TForm() {
-    // The components' windows are children of this one: they go first.
-    DestroyComponents();
-    if (Application && Application->mainForm_ == this)
-        Application->mainForm_ = nullptr;
-}
-
-void TForm::BeforeDestruction() {
-    if (Application)
-        Application->Dispatch(OnDestroy, this);
-}
-
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
     SetWindowTextW(detail::HandleOf(this), toWide(caption).c_str());

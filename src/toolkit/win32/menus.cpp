@@ -2,23 +2,13 @@
 
 #include "core/utf16.h"
 #include "toolkit/forms.h"
+#include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace glyphora {
-
-namespace {
-
-TForm* OwningForm(const TComponent* component) {
-    for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
-        if (auto* form = dynamic_cast<TForm*>(owner))
-            return form;
-    return nullptr;
-}
-
-} // namespace
 
 namespace detail {
 
@@ -49,7 +39,7 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::SetShortCut(const TShortCut& shortCut) {
     shortCut_ = shortCut;
     nativeShortCut_.reset();
-    if (!shortCut.empty() && OwningForm(this))
+    if (!shortCut.empty() && detail::OwningForm(this))
         nativeShortCut_ = std::make_unique<detail::NativeShortCut>(this);
 }
 
@@ -74,7 +64,7 @@ bool HandleShortCut(const MSG& msg) {
     const TShortCut pressed{key, shift};
     const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     for (TMenuItem* item : detail::NativeShortCut::Items()) {
-        if (item->ShortCut() != pressed || detail::HandleOf(OwningForm(item)) != root)
+        if (item->ShortCut() != pressed || detail::HandleOf(detail::OwningForm(item)) != root)
             continue;
         if (item->Enabled())
             item->Click();

@@ -154,20 +154,30 @@ public:
     // one-line box takes it, case converted and cut to fit.
     void Paste(std::wstring_view text) {
         text = text.substr(0, text.find_first_of(L"\r\n"));
+        const InsertRoom room = RoomAtSelection();
+        const std::wstring fitted =
+            LeftCodePoints(edit_.ConvertCase(std::wstring(text)), room.characters);
+        if (fitted.empty() && !room.selection)
+            return;
+        SendMessageW(hwnd, EM_REPLACESEL, TRUE, LPARAM(fitted.c_str()));
+    }
+
+private:
+    // How many characters fit in place of the selection, and whether anything is selected.
+    struct InsertRoom {
+        int characters;
+        bool selection;
+    };
+    InsertRoom RoomAtSelection() const {
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(hwnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
         const std::wstring current = WindowText(hwnd);
         const std::wstring_view selected = std::wstring_view(current).substr(
             std::min<std::size_t>(start, current.size()), end > start ? end - start : 0);
-        const std::wstring fitted = LeftCodePoints(edit_.ConvertCase(std::wstring(text)),
-                                                   edit_.Room(current, CodePointCount(selected)));
-        if (fitted.empty() && selected.empty())
-            return;
-        SendMessageW(hwnd, EM_REPLACESEL, TRUE, LPARAM(fitted.c_str()));
+        return {edit_.Room(current, CodePointCount(selected)), !selected.empty()};
     }
 
-private:
     // Typed characters are converted and counted here; the keys the box takes for editing
     // (Backspace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z) go on, Ctrl+V pastes by the rules above, and
     // line breaks, Tab, Escape and DEL are no text of a one-line box.
@@ -188,13 +198,7 @@ private:
             pendingHighSurrogate_ = false;
             return Default(WM_CHAR, c, lParam);
         }
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(hwnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-        const std::wstring current = WindowText(hwnd);
-        const std::wstring_view selected = std::wstring_view(current).substr(
-            std::min<std::size_t>(start, current.size()), end > start ? end - start : 0);
-        if (edit_.Room(current, CodePointCount(selected)) <= 0)
+        if (RoomAtSelection().characters <= 0)
             return 0;
         if (IsHighSurrogate(c)) {
             pendingHighSurrogate_ = true;
@@ -239,13 +243,6 @@ void TEdit::SetText(const std::string& text) {
     settingText_ = true;
     SetWindowTextW(detail::HandleOf(this), toWide(text).c_str());
     settingText_ = false;
-}
-
-void TEdit::TextChanged(const std::string& text) {
-    if (text == text_)
-        return;
-    text_ = text;
-    Application->Dispatch(OnChange, this);
 }
 
 void TEdit::PasteText(const std::string& text) {

@@ -1,0 +1,15 @@
+// The text box's part that every platform shares.
+#include "toolkit/stdctrls.h"
+
+#include "toolkit/forms.h"
+
+namespace glyphora {
+
+void TEdit::TextChanged(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    Application->Dispatch(OnChange, this);
+}
+
+} // namespace glyphora
