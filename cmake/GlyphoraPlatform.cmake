@@ -1,17 +1,29 @@
-# Where code differs by system, a folder holds NAME_posix.cpp and NAME_win32.cpp beside its
-# shared sources; GLYPHORA_PLATFORM names the one compiled for the target.
+# Where code differs by platform, a folder holds the shared sources and, in a subfolder named for
+# the platform, the sources of each: posix/ or win32/ for the operating system's calls, qt/ or
+# win32/ for the window system's. glyphora_sources is the one way a target picks them.
 if(WIN32)
     set(GLYPHORA_PLATFORM win32)
-    set(GLYPHORA_OTHER_PLATFORM posix)
 else()
     set(GLYPHORA_PLATFORM posix)
-    set(GLYPHORA_OTHER_PLATFORM win32)
 endif()
 
-# glyphora_platform_sources(VAR GLOB...): the files that the globs match, less those meant for
-# the other system.
-function(glyphora_platform_sources var)
-    file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
-    list(FILTER sources EXCLUDE REGEX "_${GLYPHORA_OTHER_PLATFORM}\\.cpp$")
+# glyphora_sources(VAR DIR [WINDOW_SYSTEM] [PATTERN...]): the files in DIR that the patterns
+# match (*.cpp when none is given) and those in DIR's subfolder for the target's operating
+# system, or for its window system (GLYPHORA_TOOLKIT) with WINDOW_SYSTEM.
+function(glyphora_sources var dir)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "WINDOW_SYSTEM" "" "")
+    set(platform ${GLYPHORA_PLATFORM})
+    if(arg_WINDOW_SYSTEM)
+        set(platform ${GLYPHORA_TOOLKIT})
+    endif()
+    set(patterns ${arg_UNPARSED_ARGUMENTS})
+    if(NOT patterns)
+        set(patterns *.cpp)
+    endif()
+    set(globs)
+    foreach(pattern IN LISTS patterns)
+        list(APPEND globs ${dir}/${pattern} ${dir}/${platform}/${pattern})
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${globs})
     set(${var} ${sources} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,6 @@
 // The one place where the picture loader touches the file system: a file opened for reading,
 // its size, and reads at an offset. Another system's version of this class is all the loader
-// needs to run there (bmp_reader_file_posix.cpp, bmp_reader_file_win32.cpp).
+// needs to run there (posix/bmp_reader_file.cpp, win32/bmp_reader_file.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Where the letter pictures live and which file, if any, serves a character. Plain C++ on the
 // file system; nothing is cached, so every lookup sees the folder as it is now. Paths are UTF-8
 // text, with the system's separator: a back slash on Windows, where messages show them so.
-// Where the folders come from differs by system (picture_folder_posix.cpp,
-// picture_folder_win32.cpp).
+// Where the folders come from differs by system (posix/picture_folder.cpp,
+// win32/picture_folder.cpp).
 #pragma once
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // without regard to case, values that keep their type, and a value that is not a string refused
 // as one.
 //
-// On Windows this is the registry itself, through advapi32 (registry_win32.cpp). Linux has no
+// On Windows this is the registry itself, through advapi32 (win32/registry.cpp). Linux has no
 // registry; there it is kept in one file in the text format of Windows registry export files
 // ("Windows Registry Editor Version 5.00"), with the registry's behaviour where the program
 // relies on it, and two running copies never lose each other's values. Nothing is cached between

@@ -6,8 +6,8 @@
 
 namespace glyphora::test {
 
-// Sets the variable, or with nullopt removes it, for this process (scoped_env_posix.cpp,
-// scoped_env_win32.cpp).
+// Sets the variable, or with nullopt removes it, for this process (posix/scoped_env.cpp,
+// win32/scoped_env.cpp).
 void setEnvironment(const std::string& name, const std::optional<std::string>& value);
 
 class ScopedEnv {

@@ -3,7 +3,7 @@
 
 #include "core/errors.h"
 #include "core/utf16.h"
-#include "save_checks.h"
+#include "graphics/save_checks.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

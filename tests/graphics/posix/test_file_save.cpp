@@ -3,7 +3,7 @@
 #include "graphics/file_save.h"
 
 #include "core/errors.h"
-#include "save_checks.h"
+#include "graphics/save_checks.h"
 #include "support/privileges.h"
 #include "support/scratch_dir.h"
 

@@ -3,7 +3,7 @@
 // has; the executable's folder comes from GetModuleFileNameW, with back slashes.
 #include "core/utf16.h"
 #include "graphics/picture_folder.h"
-#include "picture_folder_cases.h"
+#include "graphics/picture_folder_cases.h"
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // symbolic links count as what they point to, a file may bear a name that Windows refuses, the
 // executable is found through /proc, and the user's folder by the XDG rules.
 #include "graphics/picture_folder.h"
-#include "picture_folder_cases.h"
+#include "graphics/picture_folder_cases.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
