@@ -30,16 +30,8 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     sbTranslation->SetColor(clWindow);
     sbTranslation->SetTabStop(false);
 
-    img1 = MakeCell(1);
-    img2 = MakeCell(2);
-    img3 = MakeCell(3);
-    img4 = MakeCell(4);
-    img5 = MakeCell(5);
-    img6 = MakeCell(6);
-    img7 = MakeCell(7);
-    img8 = MakeCell(8);
-    img9 = MakeCell(9);
-    img10 = MakeCell(10);
+    for (int k = 1; k <= 10; ++k)
+        imgCells[k] = MakeCell(k);
 
     txtText = new TEdit(this);
     txtText->SetName("txtText");
@@ -49,36 +41,8 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     txtText->SetMaxLength(render::kCellCount);
     txtText->SetText(kDefaultText);
 
-    img11 = MakeCell(11);
-    img12 = MakeCell(12);
-    img13 = MakeCell(13);
-    img14 = MakeCell(14);
-    img15 = MakeCell(15);
-    img16 = MakeCell(16);
-    img17 = MakeCell(17);
-    img18 = MakeCell(18);
-    img19 = MakeCell(19);
-    img20 = MakeCell(20);
-    img21 = MakeCell(21);
-    img22 = MakeCell(22);
-    img23 = MakeCell(23);
-    img24 = MakeCell(24);
-    img25 = MakeCell(25);
-    img26 = MakeCell(26);
-    img27 = MakeCell(27);
-    img28 = MakeCell(28);
-    img29 = MakeCell(29);
-    img30 = MakeCell(30);
-    img31 = MakeCell(31);
-    img32 = MakeCell(32);
-    img33 = MakeCell(33);
-    img34 = MakeCell(34);
-    img35 = MakeCell(35);
-    img36 = MakeCell(36);
-    img37 = MakeCell(37);
-    img38 = MakeCell(38);
-    img39 = MakeCell(39);
-    img40 = MakeCell(40);
+    for (int k = 11; k <= TCellTable::kCount; ++k)
+        imgCells[k] = MakeCell(k);
 
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->SetName("ColorDialog1");
@@ -194,8 +158,6 @@ std::string TfrmGlyphora::PictureFolder() const {
 void TfrmGlyphora::LoadBlankPictures() {
     const std::string blank = PictureFolder() + std::string(graphics::kBlankPictureName);
     txtText->SetAlign(alClient);
-    for (int k = 1; k <= TCellTable::kCount; ++k)
-        imgCells[k] = static_cast<TImage*>(FindComponent("img" + std::to_string(k)));
     for (int k = 1; k <= TCellTable::kCount; ++k) {
         imgCells[k]->Picture()->LoadFromFile(blank);
         imgCells[k]->SetTransparent(true);

@@ -34,47 +34,10 @@ public:
     explicit TfrmGlyphora(TComponent* AOwner);
 
     TScrollBox* sbTranslation;
-    TImage* img1;
-    TImage* img2;
-    TImage* img3;
-    TImage* img4;
-    TImage* img5;
-    TImage* img6;
-    TImage* img7;
-    TImage* img8;
-    TImage* img9;
-    TImage* img10;
+    // The cells img1 ... img40, made in the description's order (cells 1 to 10, the text box,
+    // cells 11 to 40) and kept only here.
+    TCellTable imgCells;
     TEdit* txtText;
-    TImage* img11;
-    TImage* img12;
-    TImage* img13;
-    TImage* img14;
-    TImage* img15;
-    TImage* img16;
-    TImage* img17;
-    TImage* img18;
-    TImage* img19;
-    TImage* img20;
-    TImage* img21;
-    TImage* img22;
-    TImage* img23;
-    TImage* img24;
-    TImage* img25;
-    TImage* img26;
-    TImage* img27;
-    TImage* img28;
-    TImage* img29;
-    TImage* img30;
-    TImage* img31;
-    TImage* img32;
-    TImage* img33;
-    TImage* img34;
-    TImage* img35;
-    TImage* img36;
-    TImage* img37;
-    TImage* img38;
-    TImage* img39;
-    TImage* img40;
     TColorDialog* ColorDialog1;
     TSaveDialog* SaveDialog1;
     TFormStorage* FormStorage1;
@@ -83,7 +46,6 @@ public:
     TMenuItem* N1;
     TMenuItem* ChangeBGColor1;
     TMenuItem* CopyTranslation1;
-    TCellTable imgCells;
 
     void txtTextChange(TObject* Sender);
     void FormCreate(TObject* Sender);
