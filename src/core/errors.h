@@ -40,6 +40,15 @@ public:
     explicit EFCreateError(const std::string& path) : EStreamError("Cannot create file " + path) {}
 };
 
+// A save through a link that another user made in a folder everyone writes to (as /tmp):
+// following it would let that user choose which of our files is overwritten.
+class EUntrustedLink : public EStreamError {
+public:
+    explicit EUntrustedLink(const std::string& path)
+        : EStreamError("Cannot create file " + path +
+                       ": it is a link that another user made in a shared folder") {}
+};
+
 class EReadError : public EStreamError {
 public:
     EReadError() : EStreamError("Stream read error") {}
