@@ -95,4 +95,9 @@ class ERegistryException : public Exception {
     using Exception::Exception;
 };
 
+// A stored value of another type than the one asked for.
+class EInvalidDataType : public ERegistryException {
+    using ERegistryException::ERegistryException;
+};
+
 } // namespace glyphora
