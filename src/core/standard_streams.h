@@ -5,6 +5,13 @@
 
 namespace glyphora::cli {
 
-void openClosedStandardStreams();
+// Which streams were closed when the program started.
+struct ClosedStreams {
+    bool in = false;
+    bool out = false;
+    bool err = false;
+};
+
+ClosedStreams openClosedStandardStreams();
 
 } // namespace glyphora::cli

@@ -18,7 +18,7 @@ using namespace glyphora;
 constexpr int kKeptBufferBytes = 32 << 20; // the largest threshold glibc takes
 
 int main(int argc, char** argv) {
-    glyphora::cli::openClosedStandardStreams();
+    const cli::ClosedStreams closed = cli::openClosedStandardStreams();
     std::ios::sync_with_stdio(false);
     mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBufferBytes);
@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
         break;
     }
     const render_cli::RenderOptions& options = line.options;
+    // A closed input would read as an empty batch, and the run would end well having made
+    // nothing.
+    if (!options.text && closed.in) {
+        std::cerr << render_cli::kProgramName
+                  << ": cannot read the lines: standard input is closed\n";
+        return render_cli::kExitFailed;
+    }
     const std::string folder = graphics::choosePictureFolder(
         {options.pictures ? graphics::absoluteFolder(*options.pictures) : std::string(),
          graphics::userPictureFolder(), graphics::executableFolder()});

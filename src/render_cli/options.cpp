@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace glyphora::render_cli {
 namespace {
@@ -207,6 +208,13 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             return usage("a batch needs one line number in the output name, such as "
                          "label-%03d.png, not '" +
                          options.output + "'");
+        // "%d/../same.png" would write every line over the one before.
+        const auto normal = [&](long long line) {
+            return std::filesystem::path(numbered->forLine(line)).lexically_normal();
+        };
+        if (normal(1) == normal(2))
+            return usage("the output name '" + options.output +
+                         "' gives every line the same file: the number must stay in the name");
         options.numbered = *numbered;
     }
     return result;

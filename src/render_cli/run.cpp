@@ -11,8 +11,6 @@
 namespace glyphora::render_cli {
 namespace {
 
-constexpr int kProgressWidth = 40;
-
 void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
                  std::ostream& out) {
     if (path != "-") {
@@ -25,10 +23,40 @@ void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes
         throw EWriteError();
 }
 
-void showProgress(std::ostream& err, std::size_t done, std::size_t total) {
-    const std::size_t filled = done * kProgressWidth / total;
-    err << "\r[" << std::string(filled, '#') << std::string(kProgressWidth - filled, ' ') << "] "
-        << done << '/' << total << std::flush;
+enum class LineRead { Whole, Cut, End };
+
+// More than any layout draws: the window's takes 40 characters, the fit layout refuses a text of
+// a few ten thousand. A longer line is cut here rather than held whole; a character split by
+// the cut decodes as U+FFFD at the end, past what is drawn.
+constexpr std::size_t kMaxLineBytes = std::size_t(1) << 20;
+
+// The next line, without its line break (\n, or \r\n); one longer than kMaxLineBytes is cut
+// there and the rest of it skipped without being kept.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool cut = false;
+    bool any = false;
+    try {
+        for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+            any = true;
+            if (c == '\n')
+                break;
+            if (line.size() < kMaxLineBytes)
+                line += char(c);
+            else
+                cut = true;
+        }
+    } catch (...) {
+        in.setstate(std::ios::badbit);
+    }
+    if (!any) {
+        in.setstate(std::ios::eofbit);
+        return LineRead::End;
+    }
+    if (!cut && line.ends_with('\r'))
+        line.pop_back();
+    return cut ? LineRead::Cut : LineRead::Whole;
 }
 
 } // namespace
@@ -52,30 +80,38 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
         }
     }
 
-    // Read whole first, so that the progress bar knows its length.
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(streams.in, line);) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    const bool progress = streams.progress && lines.size() > kProgressMinLines;
+    // Line by line, so that memory stays bounded and the first pictures appear while the input
+    // still comes; the progress therefore counts lines, having no end to measure against.
     int status = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const long long number = (long long)i + 1;
+    std::string line;
+    long long number = 0;
+    for (LineRead read; (read = readLine(streams.in, line)) != LineRead::End;) {
+        ++number;
+        if (read == LineRead::Cut) {
+            if (streams.progress)
+                streams.err << "\r\033[K";
+            streams.err << kProgramName << ": line " << number << ": longer than " << kMaxLineBytes
+                        << " bytes; the rest of it is skipped\n";
+        }
         try {
-            make(lines[i], options.numbered.forLine(number));
+            make(line, options.numbered.forLine(number));
         } catch (const std::exception& e) {
-            if (progress)
+            if (streams.progress)
                 streams.err << "\r\033[K";
             report("line " + std::to_string(number) + ": ", e);
             status = kExitFailed;
         }
-        if (progress)
-            showProgress(streams.err, i + 1, lines.size());
+        if (streams.progress)
+            streams.err << "\r" << number << (number == 1 ? " picture" : " pictures") << std::flush;
     }
-    if (progress)
+    if (streams.progress && number > 0)
         streams.err << '\n';
+    if (streams.in.bad()) {
+        streams.err << kProgramName << ": cannot read the lines: standard input gave an error"
+                    << (number > 0 ? " after line " + std::to_string(number) : std::string())
+                    << '\n';
+        return kExitFailed;
+    }
     return status;
 }
 

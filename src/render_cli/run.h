@@ -9,14 +9,11 @@
 
 namespace glyphora::render_cli {
 
-// Batches longer than this show a progress bar, when one is wanted at all.
-inline constexpr std::size_t kProgressMinLines = 5;
-
 struct RunStreams {
     std::istream& in;  // the lines of a batch
     std::ostream& out; // the picture written to "-"
-    std::ostream& err; // messages, and the progress bar
-    bool progress;     // whether err is a terminal that may show a progress bar
+    std::ostream& err; // messages, and the count of pictures made
+    bool progress;     // whether err is a terminal that may show the count of pictures made
 };
 
 // Makes and writes the pictures from the picture folder (ending in a slash). A picture that

@@ -122,6 +122,9 @@ TEST(RenderOptionsTest, WrongLinesAreUsageErrors) {
          "label-%03d.png, not '%s.bmp'"},
         {{"-o", "-", "--format", "png"},
          "a batch writes one file per line: give -o a name with %d in it"},
+        {{"-o", "%d/../same.png"},
+         "the output name '%d/../same.png' gives every line the same file: the number must "
+         "stay in the name"},
     };
     for (const Refused& refused : kRefused) {
         const ParsedCommandLine line = Parse(refused.args);

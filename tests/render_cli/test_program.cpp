@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glyphora::test {
 namespace {
@@ -311,6 +317,53 @@ TEST_F(ProgramTest, ABatchWithoutFailuresExitsZeroAndShowsNoProgressOffATerminal
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::exists(Out("12.png")));
     EXPECT_FALSE(fs::exists(Out("13.png")));
+}
+
+// Lines are drawn as they come: the first picture is written while the input is still open.
+TEST_F(ProgramTest, ABatchWritesEachPictureAsItsLineArrives) {
+    const std::string fifo = Out("lines");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for reading and writing, so that neither this open nor the program's waits; not
+    // passed on, so that closing it ends the program's input.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(runRenderInShell("--pictures '" + Folder() + "' -o '" + Out("%d.bmp") + "' < '" +
+                               fifo + "' &"),
+              0);
+    ASSERT_EQ(::write(writer, "AB\n", 3), 3);
+    bool written = false;
+    for (int i = 0; i < 200 && !written; ++i) {
+        written = fs::exists(Out("1.bmp"));
+        if (!written)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(writer);
+    EXPECT_TRUE(written) << "no picture while the input stayed open";
+}
+
+// A line longer than any layout draws is cut with a warning naming it; the next line is whole.
+TEST_F(ProgramTest, ALineLongerThanAnyLayoutDrawsIsCutAndTheNextOneIsRead) {
+    const ProgramRun run = Run({"-o", Out("%d.bmp")}, std::string(3 << 20, 'a') + "\nb\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "glyphora-render: line 1: longer than 1048576 bytes; the rest of it is skipped\n");
+    EXPECT_EQ(Read("1.bmp"),
+              WindowPicture(Folder(), std::u32string(40, U'A'), graphics::kOpaque | 0xFFFFFF));
+    EXPECT_EQ(Read("2.bmp"), WindowPicture(Folder(), U"B", graphics::kOpaque | 0xFFFFFF));
+    EXPECT_FALSE(fs::exists(Out("3.bmp")));
+}
+
+// An input that cannot be read is no empty batch: the run fails and says why.
+TEST_F(ProgramTest, AnUnreadableInputFailsTheBatch) {
+    for (const auto& [redirect, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"< /", "standard input gave an error"}, {"<&-", "standard input is closed"}}) {
+        SCOPED_TRACE(redirect);
+        EXPECT_EQ(runRenderInShell("--pictures '" + Folder() + "' -o '" + Out("%d.bmp") + "' " +
+                                   redirect + " 2> '" + Out("err.txt") + "'"),
+                  1);
+        EXPECT_EQ(Read("err.txt"), "glyphora-render: cannot read the lines: " + reason + "\n");
+        EXPECT_FALSE(fs::exists(Out("1.bmp")));
+    }
 }
 
 } // namespace

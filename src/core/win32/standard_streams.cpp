@@ -4,6 +4,8 @@ namespace glyphora::cli {
 
 // A closed stream is no handle on Windows, never a number that a file opened later reuses:
 // writes to it fail and are ignored.
-void openClosedStandardStreams() {}
+ClosedStreams openClosedStandardStreams() {
+    return {};
+}
 
 } // namespace glyphora::cli
