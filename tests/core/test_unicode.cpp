@@ -210,6 +210,48 @@ TEST(Unicode, TablesAgreeForEveryCodePoint) {
     }
 }
 
+// Whole texts across scripts: every letter that has a one-to-one capital takes it, and the
+// letters whose capital is several code points stay as they are.
+struct UpperCaseCase {
+    const char* label;
+    std::u32string text;
+    std::u32string upper;
+};
+
+class UpperCaseOfText : public ::testing::TestWithParam<UpperCaseCase> {};
+
+TEST_P(UpperCaseOfText, MapsOneToOne) {
+    EXPECT_EQ(upperCase(GetParam().text), GetParam().upper);
+    EXPECT_EQ(upperCaseUtf8(toUtf8(GetParam().text)), toUtf8(GetParam().upper));
+}
+
+const UpperCaseCase kUpperCaseCases[] = {
+    {"Ascii", U"hello, World 42!", U"HELLO, WORLD 42!"},
+    {"Latin1", U"àéîõüýþ÷ÿµ", U"ÀÉÎÕÜÝÞ÷ŸΜ"},
+    {"SharpSStays", U"straße", U"STRAßE"},
+    {"LatinExtendedAEvenCapitals", U"āăąćčďēğħĩıĳķŋőœřšŧůűŵŷ", U"ĀĂĄĆČĎĒĞĦĨIĲĶŊŐŒŘŠŦŮŰŴŶ"},
+    {"LatinExtendedAOddCapitals", U"ĺļľŀłńņňźżžſ", U"ĹĻĽĿŁŃŅŇŹŻŽS"},
+    {"LatinExtendedAWithoutCapital", U"ĸ", U"ĸ"},
+    {"ApostropheNStays", U"ŉ", U"ŉ"},
+    {"DzDigraphs", U"ǆǅǄ", U"ǄǄǄ"},
+    {"Greek", U"αβγδεζηθικλμνξοπρςστυφχψω", U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ"},
+    {"GreekTonos", U"άέήίόύώϊϋ", U"ΆΈΉΊΌΎΏΪΫ"},
+    {"GreekDialytikaTonosStays", U"ΐΰ", U"ΐΰ"},
+    {"GreekSymbols", U"ϐϑϕϖϰϱϲϵϻϙϳ", U"ΒΘΦΠΚΡϹΕϺϘͿ"},
+    {"Cyrillic", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+    {"CyrillicExtensions", U"ёђѣҋґӂӏӑԯ", U"ЁЂѢҊҐӁӀӐԮ"},
+    {"Armenian", U"աբգ", U"ԱԲԳ"},
+    {"Georgian", U"აბგ", U"ᲐᲑᲒ"},
+    {"Cherokee", U"ꭰꭱᏸ", U"ᎠᎡᏰ"},
+    {"Fullwidth", U"ａｂｚ", U"ＡＢＺ"},
+    {"Deseret", U"𐐨𐐩", U"𐐀𐐁"},
+    {"CombiningMarksStay", U"e\u0301i\u0308", U"E\u0301I\u0308"},
+    {"CapitalsAndOthersStay", U"ABCÀΩЖ€中𝒜", U"ABCÀΩЖ€中𝒜"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unicode, UpperCaseOfText, ::testing::ValuesIn(kUpperCaseCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(Unicode, WholeTextsKeepTheirLength) {
     EXPECT_EQ(upperCase(U"straße ǆ ςσ ꭰ ａ 𐐨 ա ǅ"), U"STRAßE Ǆ ΣΣ Ꭰ Ａ 𐐀 Ա Ǆ");
     EXPECT_EQ(upperCaseUtf8("stra\xC3\x9F"
