@@ -1,11 +1,17 @@
 #include "app/command_line.h"
 
+#include "core/command_line.h"
 #include "glyphora/version.h"
+#include "graphics/picture_folder.h"
 
 namespace glyphora::app {
 namespace {
 
-constexpr std::string_view kPicturesOption = "--pictures";
+constexpr cli::OptionSpec kOptions[] = {
+    {"--help", 'h'},
+    {"--version"},
+    {"--pictures", 0, true, "a folder"},
+};
 
 } // namespace
 
@@ -13,55 +19,34 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     CommandLine result;
     bool help = false;
     bool version = false;
-    auto usage = [&result](std::string problem) {
+    const auto problem = cli::parseArguments(
+        args, kOptions,
+        [&](std::string_view name, std::string_view value) -> std::optional<std::string> {
+            if (name == "--help") {
+                help = true;
+            } else if (name == "--version") {
+                version = true;
+            } else {
+                if (value.empty())
+                    return "option '--pictures' needs a folder";
+                result.pictures = std::string(value);
+            }
+            return std::nullopt;
+        },
+        [](std::string_view argument) -> std::optional<std::string> {
+            return "unexpected argument '" + std::string(argument) + "'";
+        });
+    if (problem) {
         result.action = CommandLine::Action::Usage;
-        result.problem = std::move(problem);
+        result.problem = *problem;
         result.pictures.reset();
-        return result;
-    };
-
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || !arg.starts_with('-') || arg == "-")
-            return usage("unexpected argument '" + std::string(arg) + "'");
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == kPicturesOption) {
-            if (i + 1 == args.size())
-                return usage("option '--pictures' needs a folder");
-            result.pictures = std::string(args[++i]);
-        } else if (arg.starts_with(kPicturesOption) && arg[kPicturesOption.size()] == '=') {
-            result.pictures = std::string(arg.substr(kPicturesOption.size() + 1));
-        } else {
-            return usage("unknown option '" + std::string(arg) + "'");
-        }
-        if (result.pictures && result.pictures->empty())
-            return usage("option '--pictures' needs a folder");
-    }
-
-    if (help)
+    } else if (help) {
         result.action = CommandLine::Action::Help;
-    else if (version)
+    } else if (version) {
         result.action = CommandLine::Action::Version;
+    }
     return result;
 }
-
-// Where the user's own pictures are looked for, as graphics::userPictureFolder has it.
-#ifdef _WIN32
-constexpr std::string_view kUserFolderHelp =
-    "Without --pictures, the pictures come from %APPDATA%\\Glyphora\\img when that folder\n"
-    "exists, and otherwise from the folder img beside the program.\n";
-#else
-constexpr std::string_view kUserFolderHelp =
-    "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
-    "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
-    "folder img beside the program.\n";
-#endif
 
 std::string helpText() {
     return std::string(kUsageLine) +
@@ -72,7 +57,7 @@ std::string helpText() {
            "  -h, --help      show this help and exit\n"
            "  --version       show the version number and exit\n"
            "\n" +
-           std::string(kUserFolderHelp);
+           std::string(graphics::pictureFolderHelp());
 }
 
 std::string versionText() {

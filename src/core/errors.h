@@ -40,6 +40,15 @@ public:
     explicit EFCreateError(const std::string& path) : EStreamError("Cannot create file " + path) {}
 };
 
+// A save through a link that another user made in a folder everyone writes to (as /tmp):
+// following it would let that user choose which of our files is overwritten.
+class EUntrustedLink : public EStreamError {
+public:
+    explicit EUntrustedLink(const std::string& path)
+        : EStreamError("Cannot create file " + path +
+                       ": it is a link that another user made in a shared folder") {}
+};
+
 class EReadError : public EStreamError {
 public:
     EReadError() : EStreamError("Stream read error") {}
@@ -84,6 +93,11 @@ class EInvalidOperation : public Exception {
 
 class ERegistryException : public Exception {
     using Exception::Exception;
+};
+
+// A stored value of another type than the one asked for.
+class EInvalidDataType : public ERegistryException {
+    using ERegistryException::ERegistryException;
 };
 
 } // namespace glyphora

@@ -4,7 +4,10 @@
 // left behind; only a crash between the write and the rename can leave one.
 //
 // A target that is a symbolic link is followed: the file it points to is replaced in its own
-// folder and the link stays a link, as dotfile managers expect of the files they link.
+// folder and the link stays a link, as dotfile managers expect of the files they link. A link in
+// a folder that everyone may write to and that keeps others' files (the sticky bit, as /tmp) is
+// followed only when it belongs to this user or to the folder's owner, whatever the system's own
+// setting: otherwise another user could plant a link there that makes us overwrite our own files.
 //
 // On Windows the new file is flushed with FlushFileBuffers and moved over the target with
 // MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which has the move on disk
@@ -50,6 +53,8 @@ enum class ReplaceResult {
     CannotCreate,
     // Nothing was changed: writing or flushing the new content stopped short (a full disk).
     WriteFailed,
+    // Nothing was changed: the path is a link in a shared folder that another user made.
+    UntrustedLink,
     // The file was replaced, but its folder could not be flushed: a power cut may still undo
     // the replacement.
     NotDurable,
@@ -59,9 +64,22 @@ ReplaceResult replaceFile(const std::filesystem::path& target, std::string_view 
                           const ReplaceOptions& options = {}, const ReplaceSeam& seam = {});
 
 // The file that a replacement of path replaces: path itself, or, while path is a symbolic
-// link, the file the link names (a relative link read from the link's own folder). nullopt for
-// a loop of links. The file need not exist.
-std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path);
+// link, the file the link names (a relative link read from the link's own folder). The file
+// need not exist.
+struct LinkTarget {
+    enum class Status { Followed, Loop, Untrusted };
+    Status status = Status::Followed;
+    // The file reached; meaningful when followed.
+    std::filesystem::path file;
+};
+LinkTarget resolveLinks(const std::filesystem::path& path);
+
+// Writes an output the user named: a stream or device (standard output or error under any of
+// their names, a pipe, a terminal) is written in place, at its open position, since replacing
+// it would put a file where the stream was or destroy the file behind it; anything else is
+// replaced as replaceFile does.
+ReplaceResult writeOutputFile(const std::filesystem::path& path, std::string_view content,
+                              const ReplaceOptions& options = {}, const ReplaceSeam& seam = {});
 
 // "<target>.tmp", the temporary file of ReplaceOptions::fixedTempName.
 inline std::filesystem::path fixedTempPath(const std::filesystem::path& target) {

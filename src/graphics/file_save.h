@@ -13,9 +13,15 @@ namespace glyphora::graphics {
 // Saves bytes as path, following a symbolic link to the file it names. Throws EFCreateError
 // (with path) when the file cannot be created or replaced: the folder cannot be written, path
 // names a folder, or the existing file is read-only (refused even for the superuser, as a
-// read-only file is refused on the system the program's files come from). Throws EWriteError
-// when writing or flushing, the file's or its folder's, stops short.
+// read-only file is refused on the system the program's files come from). Throws
+// EUntrustedLink for a link that another user made in a shared folder, and EWriteError when
+// writing or flushing, the file's or its folder's, stops short.
 void saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                         const ReplaceSeam& seam = {});
+
+// The same for an output named on the command line, except that a stream or device (standard
+// output as "/dev/stdout", a pipe, a terminal) is written in place.
+void saveOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                    const ReplaceSeam& seam = {});
 
 } // namespace glyphora::graphics

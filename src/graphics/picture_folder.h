@@ -38,6 +38,8 @@ std::string choosePictureFolder(const PictureFolderSources& sources);
 // default ~/.local/share); empty when the user has no home. On Windows Glyphora\img\ in the
 // roaming application data folder (%APPDATA%), empty when APPDATA names no absolute folder.
 std::string userPictureFolder();
+// How the programs' --help tells where the pictures come from without --pictures.
+std::string_view pictureFolderHelp();
 
 // dir as an absolute folder path with a closing separator, a relative one taken from the
 // working folder. For the folder named on the command line.

@@ -1,3 +1,4 @@
+#include "core/standard_streams.h"
 #include "graphics/picture_folder.h"
 #include "render_cli/options.h"
 #include "render_cli/run.h"
@@ -17,6 +18,7 @@ using namespace glyphora;
 constexpr int kKeptBufferBytes = 32 << 20; // the largest threshold glibc takes
 
 int main(int argc, char** argv) {
+    glyphora::cli::openClosedStandardStreams();
     std::ios::sync_with_stdio(false);
     mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBufferBytes);

@@ -1,7 +1,9 @@
 #include "render_cli/options.h"
 
+#include "core/command_line.h"
 #include "core/unicode.h"
 #include "glyphora/version.h"
+#include "graphics/picture_folder.h"
 
 #include <algorithm>
 
@@ -94,6 +96,11 @@ std::string NumberedName::forLine(long long line) const {
 }
 
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
+    static constexpr cli::OptionSpec kOptions[] = {
+        {"--help", 'h'},       {"--version"},           {"--output", 'o', true},
+        {"--format", 0, true}, {"--pictures", 0, true}, {"--background", 0, true},
+        {"--scale", 0, true},  {"--layout", 0, true},
+    };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
     bool help = false;
@@ -106,61 +113,22 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         return result;
     };
 
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || !arg.starts_with('-') || arg == "-") {
-            if (options.text)
-                return usage("more than one text: '" + std::string(arg) +
-                             "' (quote a text that has spaces)");
-            options.text = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+    auto onOption = [&](std::string_view name,
+                        std::string_view value) -> std::optional<std::string> {
+        const std::string v(value);
+        if (name == "--help") {
             help = true;
-            continue;
-        }
-        if (arg == "--version") {
+        } else if (name == "--version") {
             version = true;
-            continue;
-        }
-        // The options with a value: the long name, and the short one where there is one.
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (arg.starts_with("--")) {
-            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
-            }
-        } else if (arg.starts_with("-o") && arg.size() > 2) {
-            name = "-o";
-            value = arg.substr(2);
-        }
-        if (name == "-o")
-            name = "--output";
-        static constexpr std::string_view kValued[] = {"--output",     "--format", "--pictures",
-                                                       "--background", "--scale",  "--layout"};
-        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
-            return usage("unknown option '" + std::string(arg) + "'");
-        if (!value) {
-            if (i + 1 == args.size())
-                return usage("option '" + std::string(name) + "' needs a value");
-            value = args[++i];
-        }
-        const std::string v(*value);
-        if (name == "--output") {
+        } else if (name == "--output") {
             if (v.empty())
-                return usage("option '--output' needs a file name");
+                return "option '--output' needs a file name";
             output = v;
         } else if (name == "--format") {
             format = v;
         } else if (name == "--pictures") {
             if (v.empty())
-                return usage("option '--pictures' needs a folder");
+                return "option '--pictures' needs a folder";
             options.pictures = v;
         } else if (name == "--background") {
             if (v == "transparent") {
@@ -169,19 +137,28 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
                 options.transparent = false;
                 options.background = *colour;
             } else {
-                return usage("option '--background' takes #rrggbb or transparent, not '" + v + "'");
+                return "option '--background' takes #rrggbb or transparent, not '" + v + "'";
             }
         } else if (name == "--scale") {
             auto scale = parseScale(v);
             if (!scale)
-                return usage("option '--scale' takes a whole number from 1 to 8, not '" + v + "'");
+                return "option '--scale' takes a whole number from 1 to 8, not '" + v + "'";
             options.scale = *scale;
         } else if (v == "window" || v == "fit") {
             options.layout = v == "window" ? Layout::Window : Layout::Fit;
         } else {
-            return usage("option '--layout' takes window or fit, not '" + v + "'");
+            return "option '--layout' takes window or fit, not '" + v + "'";
         }
-    }
+        return std::nullopt;
+    };
+    auto onText = [&](std::string_view text) -> std::optional<std::string> {
+        if (options.text)
+            return "more than one text: '" + std::string(text) + "' (quote a text that has spaces)";
+        options.text = std::string(text);
+        return std::nullopt;
+    };
+    if (auto problem = cli::parseArguments(args, kOptions, onOption, onText))
+        return usage(*problem);
 
     if (help) {
         result.action = ParsedCommandLine::Action::Help;
@@ -239,10 +216,8 @@ std::string renderHelpText() {
            "                         alone, ten to a row, for a text of any length\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version number and exit\n"
-           "\n"
-           "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
-           "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
-           "folder img beside the program.\n"
+           "\n" +
+           std::string(graphics::pictureFolderHelp()) +
            "Exit status: 0 when every picture was written, 1 when one could not be, 2 for a\n"
            "wrong command line.\n";
 }

@@ -16,7 +16,7 @@ constexpr int kProgressWidth = 40;
 void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
                  std::ostream& out) {
     if (path != "-") {
-        graphics::saveFileAtomically(path, bytes);
+        graphics::saveOutputFile(path, bytes);
         return;
     }
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -205,6 +205,19 @@ void TFormPlacement::SaveFormPlacement() {
 
 void TFormPlacement::Restore() {
     stored_ = false;
+    // A value of the wrong type ends the restore with its message, as an older version skips
+    // it; the store at close then writes the whole set again over that value. Left unstored, it
+    // would stop this and every later store for good.
+    try {
+        RestoreStoredValues();
+    } catch (const EInvalidDataType&) {
+        restored_ = true;
+        throw;
+    }
+    restored_ = true;
+}
+
+void TFormPlacement::RestoreStoredValues() {
     OpenKey key(*this);
     if (ReadInteger("FormVersion", 0) >= Version) {
         if (Options.contains(fpPosition))
@@ -218,7 +231,6 @@ void TFormPlacement::Restore() {
         if (Options.contains(fpActiveControl))
             RestoreActiveControl();
     }
-    restored_ = true;
 }
 
 void TFormPlacement::ReadPlacement() {

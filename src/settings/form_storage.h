@@ -83,6 +83,7 @@ private:
     class OpenKey;
 
     void Restore();
+    void RestoreStoredValues();
     void Store();
     void ReadPlacement();
     void WritePlacement();

@@ -29,7 +29,7 @@ inline std::string failedToCreateMessage(std::string_view key) {
 }
 
 [[noreturn]] inline void invalidDataType(std::string_view name) {
-    throw ERegistryException("Invalid data type for " + quotedName(name));
+    throw EInvalidDataType("Invalid data type for " + quotedName(name));
 }
 
 } // namespace glyphora::settings

@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <sys/wait.h>
@@ -58,6 +59,12 @@ ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::str
     run.out = out.contents();
     run.err = err.contents();
     return run;
+}
+
+int runRenderInShell(const std::string& shellArgs) {
+    const std::string command = std::string("'") + GLYPHORA_RENDER_PROGRAM + "' " + shellArgs;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace glyphora::test

@@ -15,4 +15,8 @@ struct ProgramRun {
 // The built glyphora-render with args after its name; standard error is a file, not a terminal.
 ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::string& input = {});
 
+// The exit status of `/bin/sh -c "glyphora-render <shellArgs>"`, for the program's streams
+// redirected as a user's shell does it.
+int runRenderInShell(const std::string& shellArgs);
+
 } // namespace glyphora::test

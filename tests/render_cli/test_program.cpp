@@ -270,6 +270,25 @@ TEST_F(ProgramTest, ATextWithCharactersWithoutPicturesIsNoError) {
     EXPECT_TRUE(fs::exists(Out("out.bmp")));
 }
 
+// A stream named as the output is written where it stands: the shell's append keeps the earlier
+// lines, and the file behind the stream is never replaced.
+TEST_F(ProgramTest, AStreamNamedAsTheOutputIsWrittenInPlace) {
+    ASSERT_EQ(Run({"-o", Out("out.png"), "AB"}).status, 0);
+    const std::string earlier = "earlier lines\n";
+    for (const auto& [output, redirect] :
+         std::vector<std::pair<std::string, std::string>>{{"/dev/stdout", ">>"},
+                                                          {"/dev/stderr", "2>>"},
+                                                          {"/dev/fd/1", ">>"},
+                                                          {"/proc/self/fd/1", ">>"}}) {
+        SCOPED_TRACE(output);
+        dir.write("log.txt", earlier);
+        EXPECT_EQ(runRenderInShell("--pictures '" + Folder() + "' -o " + output +
+                                   " --format png AB " + redirect + " '" + Out("log.txt") + "'"),
+                  0);
+        EXPECT_EQ(Read("log.txt"), earlier + Read("out.png"));
+    }
+}
+
 // ---- batches ----
 
 TEST_F(ProgramTest, ABatchNumbersItsFilesByLineAndGoesOnPastAFailingLine) {

@@ -360,21 +360,35 @@ TEST_F(StoredSettingsTest, AnOlderVersionRestoresNothingAndTheCloseWritesEveryth
     EXPECT_EQ(Stored("Visible"), "0");
 }
 
-TEST_F(StoredSettingsTest, FlagsOfAnotherTypeStopTheRestoreAtEveryStartAndNothingIsStored) {
-    StoreEverything();
-    Settings().write(kSection, "Flags", settings::Value::dword(0));
-    const std::string before = RegistryText();
-    for (int start = 1; start <= 2; ++start) {
+// A value of another type than the one the restore reads (a hand-edited file, another program)
+// is reported and restores nothing more, as an older version does; the close then stores the
+// whole set over it, so the next start is clean and brings back what was typed.
+TEST_F(StoredSettingsTest, AValueOfAnotherTypeIsReportedOnceAndTheCloseStoresOverIt) {
+    const std::vector<std::pair<std::string, settings::Value>> cases = {
+        {"FormVersion", settings::Value::dword(0)},
+        {"Flags", settings::Value::dword(0)},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        StoreEverything();
+        Settings().write(kSection, name, value);
         errors.clear();
         Start();
-        EXPECT_EQ(errors, std::vector<std::string>{"Invalid data type for 'Flags'"});
+        EXPECT_EQ(errors, std::vector<std::string>{"Invalid data type for '" + name + "'"});
         EXPECT_EQ(renders, 0);
         EXPECT_EQ(Position(), QPoint(380, 349));
         EXPECT_EQ(Colour(), clWindow);
         EXPECT_EQ(Text(), kDefaultText);
         frmGlyphora->txtText->SetText("CHANGED");
         Quit();
-        EXPECT_EQ(RegistryText(), before) << "start " << start;
+        EXPECT_TRUE(Stored(name)) << "stored again as text";
+        EXPECT_EQ(Stored("txtText_Text"), "CHANGED");
+
+        errors.clear();
+        Start();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Text(), "CHANGED");
+        Quit();
     }
 }
 

@@ -1,6 +1,7 @@
 // Glyphora: shows a short text as a row of letter pictures.
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "core/standard_streams.h"
 #include "graphics/picture_folder.h"
 #include "toolkit/forms.h"
 #include "toolkit/qt/platform.h"
@@ -44,6 +45,7 @@ std::string prepareWindowSystem() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    glyphora::cli::openClosedStandardStreams();
     using glyphora::app::CommandLine;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine commandLine = glyphora::app::parseCommandLine(args);

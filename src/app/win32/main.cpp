@@ -2,6 +2,7 @@
 // subsystem, with the command line read from the wide arguments.
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "core/standard_streams.h"
 #include "core/utf16.h"
 #include "graphics/picture_folder.h"
 #include "toolkit/forms.h"
@@ -35,6 +36,7 @@ int UsageError(const std::string& problem) {
 } // namespace
 
 extern "C" int wmain(int argc, wchar_t* argv[]) {
+    glyphora::cli::openClosedStandardStreams();
     using glyphora::app::CommandLine;
     std::vector<std::string> utf8;
     for (int i = 1; i < argc; ++i)

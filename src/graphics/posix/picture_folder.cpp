@@ -24,4 +24,10 @@ std::string userPictureFolder() {
     return data.empty() ? std::string() : (data / "glyphora" / kPictureSubfolder).string();
 }
 
+std::string_view pictureFolderHelp() {
+    return "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
+           "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"
+           "folder img beside the program.\n";
+}
+
 } // namespace glyphora::graphics

@@ -48,4 +48,9 @@ std::string userPictureFolder() {
     return utf8FromPath(std::filesystem::path(appData) / L"Glyphora" / L"img") + kPathSeparator;
 }
 
+std::string_view pictureFolderHelp() {
+    return "Without --pictures, the pictures come from %APPDATA%\\Glyphora\\img when that folder\n"
+           "exists, and otherwise from the folder img beside the program.\n";
+}
+
 } // namespace glyphora::graphics

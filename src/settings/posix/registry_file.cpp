@@ -140,9 +140,10 @@ bool replaceRegistryFile(const std::filesystem::path& file, std::string_view con
 }
 
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& link) {
-    const auto file = resolveLinks(link);
-    if (!file)
+    const LinkTarget target = resolveLinks(link);
+    if (target.status != LinkTarget::Status::Followed)
         return std::nullopt;
+    const std::filesystem::path& file = target.file;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32];
@@ -151,10 +152,10 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& link
         return std::nullopt;
     for (int n = 1; n <= kMaxKeptNamesPerSecond; ++n) {
         const std::filesystem::path kept =
-            withSuffix(*file, n == 1 ? std::string(stamp) : stamp + ("-" + std::to_string(n)));
-        const int error = renameNoReplace(*file, kept);
+            withSuffix(file, n == 1 ? std::string(stamp) : stamp + ("-" + std::to_string(n)));
+        const int error = renameNoReplace(file, kept);
         if (error == 0) {
-            flushFolder(file->parent_path());
+            flushFolder(file.parent_path());
             return kept;
         }
         if (error != EEXIST)

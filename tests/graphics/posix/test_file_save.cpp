@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace glyphora::graphics {
 namespace {
@@ -117,6 +118,42 @@ TEST(FileSave, RefusesLinksToWhatCannotBeReplaced) {
     EXPECT_EQ(readFileBytes(readOnly), kOld);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"loop1.bmp", "loop2.bmp",
                                                              "readonly.bmp", "tothereadonly.bmp"}));
+}
+
+// A link in a folder that everyone writes to and that keeps others' files (as /tmp) is followed
+// only when it is the saver's own or the folder owner's; another user's link there could aim the
+// save at any of the saver's files.
+TEST(FileSave, FollowsALinkInASharedFolderOnlyWhenItsOwnerIsTrusted) {
+    struct Case {
+        const char* label;
+        uid_t linkOwner;
+        bool followed;
+    };
+    constexpr uid_t kOtherUser = 65534;
+    for (const Case& c :
+         {Case{"own link", ::geteuid(), true}, Case{"another user's link", kOtherUser, false}}) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        const fs::path precious = dir.write("precious.txt", kOld);
+        const fs::path shared = dir.path() / "shared";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        const fs::path link = shared / "out.bmp";
+        fs::create_symlink(precious, link);
+        if (::lchown(link.c_str(), c.linkOwner, gid_t(-1)) != 0)
+            GTEST_SKIP() << "cannot give a link to another user here";
+
+        if (c.followed) {
+            saveFileAtomically(link.string(), kNew);
+            EXPECT_EQ(readFileBytes(precious), kNew);
+        } else {
+            EXPECT_EQ(messageOf<EUntrustedLink>([&] { saveFileAtomically(link.string(), kNew); }),
+                      "Cannot create file " + link.string() +
+                          ": it is a link that another user made in a shared folder");
+            EXPECT_EQ(readFileBytes(precious), kOld);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
 }
 
 TEST(FileSave, RefusesAFolderItCannotWriteTo) {
