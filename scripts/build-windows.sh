@@ -6,8 +6,9 @@
 #   scripts/build-windows.sh          build and pack
 #   scripts/build-windows.sh --test   also build the tests and run them under Wine (ctest)
 #
-# The default pictures are drawn by glyphora_make_glyphs built for this machine: in build/ when
-# that folder is configured (scripts/test.sh makes it), else in build-windows/host/. Fails when
+# The default pictures are drawn by glyphora_make_glyphs, and the case tables written by
+# glyphora_make_unicode_tables, built for this machine: in build/ when that folder is configured
+# (scripts/test.sh makes it), else in build-windows/host/. Fails when
 # a built .exe needs a DLL that Windows does not ship.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -27,7 +28,7 @@ glyphora_install_packages "${GLYPHORA_BUILD_PACKAGES[@]}" "${GLYPHORA_WINDOWS_PA
 windows="$GLYPHORA_ROOT/build-windows"
 jobs="$(nproc)"
 
-# The build machine's picture tool.
+# The build machine's tools.
 if [ -f "$GLYPHORA_BUILD/CMakeCache.txt" ]; then
     host="$GLYPHORA_BUILD"
 else
@@ -37,7 +38,7 @@ else
             -DGLYPHORA_GUI=OFF -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_BENCH=OFF
     fi
 fi
-cmake --build "$host" -j "$jobs" --target glyphora_make_glyphs
+cmake --build "$host" -j "$jobs" --target glyphora_make_glyphs glyphora_make_unicode_tables
 
 tests=OFF
 [ "$run_tests" -eq 1 ] && tests=ON

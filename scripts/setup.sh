@@ -6,10 +6,12 @@ set -euo pipefail
 GLYPHORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLYPHORA_BUILD="$GLYPHORA_ROOT/build"
 
-# Building and running the program (icoutils packs the icon of the Windows build).
+# Building and running the program (icoutils packs the icon of the Windows build; the case
+# tables are generated from unicode-data's Unicode Character Database).
 GLYPHORA_BUILD_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libpng-dev librsvg2-bin icoutils fonts-dejavu-core
+    unicode-data
 )
 # Making the Debian package: dependencies from the binaries.
 GLYPHORA_PACKAGING_PACKAGES=(dpkg-dev file)

@@ -18,8 +18,9 @@ namespace glyphora::unicode {
 
 // What a decoder does with input that is not well-formed (a stray or missing continuation
 // byte, an overlong form, an encoded surrogate, a value past 0x10FFFF, a lone surrogate in
-// UTF-16): Replace puts U+FFFD in its place and goes on, one replacement for each byte or unit
-// that cannot begin a well-formed sequence; Strict refuses the whole input.
+// UTF-16): Replace puts U+FFFD in its place and goes on, one replacement for each maximal
+// subpart of an ill-formed sequence (the longest start of a well-formed sequence, or else one
+// byte or unit), as Unicode recommends and browsers do; Strict refuses the whole input.
 enum class Mode { Replace, Strict };
 
 // Code points of UTF-8 or UTF-16 text; nullopt only in Strict mode, for ill-formed input.
@@ -46,17 +47,35 @@ bool isScalarValue(char32_t cp);
 char32_t simpleUpper(char32_t cp);
 // Unicode's simple case folding (CaseFolding.txt, status C and S) of one code point.
 char32_t simpleFold(char32_t cp);
-// Every code point whose simple folding equals that of cp, cp itself included, ascending.
-// Used to find a file whatever the case of its name.
-std::span<const char32_t> foldEquivalents(char32_t cp);
+// The code points that share one simple folding, ascending. No folding is shared by more than
+// four (θ ϑ Θ ϴ); the build checks that the tables keep to it. A value, so that a code point
+// without a case needs no table entry of its own.
+class FoldEquivalents {
+public:
+    static constexpr std::size_t kCapacity = 4;
+
+    explicit FoldEquivalents(std::span<const char32_t> points);
+    const char32_t* begin() const { return points_; }
+    const char32_t* end() const { return points_ + size_; }
+    std::size_t size() const { return size_; }
+
+private:
+    char32_t points_[kCapacity] = {};
+    std::size_t size_ = 0;
+};
+
+// Every code point whose simple folding equals that of cp, cp itself included. Used to find a
+// file whatever the case of its name.
+FoldEquivalents foldEquivalents(char32_t cp);
 
 // Whole texts under the same rules; the length in code points never changes.
 std::u32string upperCase(std::u32string_view text);
 std::string upperCaseUtf8(std::string_view text);
 std::u32string foldCase(std::u32string_view text);
 
-// Counting and cutting UTF-8 text in code points (as decoded in Replace mode); a cut never
-// splits a character.
+// Counting and cutting UTF-8 text in code points (as decoded in Replace mode, an ill-formed
+// subpart counting as one); a cut never splits a character and keeps the bytes it keeps as
+// they were.
 std::size_t codePointCount(std::string_view utf8);
 std::string leftCodePoints(std::string_view utf8, std::size_t n);
 

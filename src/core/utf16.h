@@ -1,11 +1,12 @@
-// Text at the boundary of the Windows API, which speaks UTF-16 where the program speaks UTF-8.
-// Every conversion between the two goes through here, and so does every path made from the
-// program's text: MinGW's narrow file functions read bytes in the ANSI code page, in which
-// "é.bmp" is another name, or none.
+// Text at the boundary of the Windows API, which speaks UTF-16 where the program speaks UTF-8:
+// the text model's conversions (core/unicode.h) in the API's own unit type, wchar_t. Every path
+// made from the program's text goes through here: MinGW's narrow file functions read bytes in the
+// ANSI code page, in which "é.bmp" is another name, or none.
 #pragma once
 
-#include "core/text.h"
+#include "core/unicode.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,41 +14,18 @@
 
 namespace glyphora {
 
-// UTF-16 code units of UTF-8 text, in wchar_t as the Windows API takes them. A byte that does
-// not belong to a well-formed sequence becomes U+FFFD, as decodeUtf8 has it.
+// The text model's UTF-16 in wchar_t, the unit type of the Windows API (and of paths there),
+// in Replace mode: a byte or unit that belongs to no well-formed sequence becomes U+FFFD.
 inline std::wstring toWide(std::string_view utf8) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    for (char32_t cp : decodeUtf8(utf8)) {
-        if (cp < 0x10000) {
-            out += wchar_t(cp);
-        } else {
-            cp -= 0x10000;
-            out += wchar_t(0xD800 + (cp >> 10));
-            out += wchar_t(0xDC00 + (cp & 0x3FF));
-        }
-    }
-    return out;
+    const std::u16string units = unicode::utf8ToUtf16(utf8);
+    return std::wstring(units.begin(), units.end());
 }
 
-// UTF-8 of UTF-16 code units. A surrogate without its partner (file names on Windows may hold
-// one) becomes U+FFFD.
 inline std::string fromWide(std::wstring_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char32_t unit = char32_t(utf16[i]) & 0xFFFF;
-        const char32_t next = i + 1 < utf16.size() ? char32_t(utf16[i + 1]) & 0xFFFF : 0;
-        if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            appendUtf8(out, 0xFFFD);
-        } else {
-            appendUtf8(out, unit);
-        }
-    }
-    return out;
+    std::u16string units(utf16.size(), u'\0');
+    std::transform(utf16.begin(), utf16.end(), units.begin(),
+                   [](wchar_t unit) { return char16_t(unit); });
+    return unicode::utf16ToUtf8(units);
 }
 
 // A path from the program's UTF-8 text: the bytes as they are where paths are bytes, UTF-16

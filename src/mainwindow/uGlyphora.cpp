@@ -1,6 +1,6 @@
 #include "mainwindow/uGlyphora.h"
 
-#include "core/text.h"
+#include "core/unicode.h"
 #include "graphics/picture_folder.h"
 #include "render/translation.h"
 #include "settings/form_storage.h"
@@ -168,7 +168,7 @@ void TfrmGlyphora::LoadBlankPictures() {
 // into every cell.
 void TfrmGlyphora::RenderText() {
     const std::string folder = PictureFolder();
-    const std::u32string text = decodeUtf8(txtText->Text());
+    const std::u32string text = unicode::fromUtf8(txtText->Text());
     for (int k = 1; k <= TCellTable::kCount; ++k)
         imgCells[k]->Picture()->LoadFromFile(render::cellPicturePath(folder, text, k));
 }

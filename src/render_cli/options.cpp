@@ -1,12 +1,10 @@
 #include "render_cli/options.h"
 
 #include "core/command_line.h"
-#include "core/text.h"
+#include "core/unicode.h"
 #include "glyphora/version.h"
 #include "graphics/picture_folder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace glyphora::render_cli {
@@ -14,13 +12,6 @@ namespace {
 
 // The widest number field a batch name may ask for; a longer one is surely a mistake.
 constexpr int kMaxNumberWidth = 20;
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 std::optional<Format> formatNamed(std::string_view name) {
     if (name == "bmp")
@@ -35,20 +26,16 @@ std::optional<Format> formatOfName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return std::nullopt;
-    return formatNamed(lowerAscii(path.substr(dot + 1)));
+    return formatNamed(unicode::asciiLowered(path.substr(dot + 1)));
 }
 
 std::optional<graphics::Pixel> parseColour(std::string_view s) {
     if (s.size() != 7 || s[0] != '#')
         return std::nullopt;
-    graphics::Pixel rgb = 0;
-    for (char c : s.substr(1)) {
-        const int digit = hexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        rgb = (rgb << 4) | graphics::Pixel(digit);
-    }
-    return graphics::kOpaque | rgb;
+    const auto rgb = unicode::parseHex(s.substr(1));
+    if (!rgb)
+        return std::nullopt;
+    return graphics::kOpaque | graphics::Pixel(*rgb);
 }
 
 std::optional<int> parseScale(std::string_view s) {

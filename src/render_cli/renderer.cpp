@@ -1,11 +1,10 @@
 #include "render_cli/renderer.h"
 
 #include "core/errors.h"
-#include "core/text.h"
+#include "core/unicode.h"
 #include "graphics/bmp_writer.h"
 #include "render/translation.h"
 #include "render_cli/png_writer.h"
-#include "render_cli/upper_case.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,7 +104,7 @@ graphics::Image Renderer::compose(const std::u32string& text) {
 }
 
 std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
-    std::u32string text = upperCase(decodeUtf8(utf8Text));
+    std::u32string text = unicode::upperCase(unicode::fromUtf8(utf8Text));
     // The window's text box holds at most one character per cell.
     if (options_.layout == Layout::Window && text.size() > std::size_t(render::kCellCount))
         text.resize(std::size_t(render::kCellCount));

@@ -1,7 +1,7 @@
 #include "settings/form_storage.h"
 
 #include "core/errors.h"
-#include "core/text.h"
+#include "core/unicode.h"
 #include "toolkit/stdctrls.h"
 
 #include <cstdio>
@@ -48,7 +48,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
     std::uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hexDigit(text[i]);
+        const int digit = unicode::hexDigit(text[i]);
         if (digit < 0 || digit >= base)
             return std::nullopt;
         magnitude = magnitude * std::uint64_t(base) + std::uint64_t(digit);
@@ -108,10 +108,12 @@ struct PropertyAccess {
 // The properties that can be stored: a control's colour, as signed decimal, and a text box's
 // text. Property names compare without regard to case, as component names do.
 std::optional<PropertyAccess> FindProperty(TComponent* component, std::string_view name) {
-    if (auto* edit = dynamic_cast<TEdit*>(component); edit && SameName(name, "Text"))
+    if (auto* edit = dynamic_cast<TEdit*>(component);
+        edit && unicode::asciiEqualIgnoringCase(name, "Text"))
         return PropertyAccess{"Text", [edit] { return edit->Text(); },
                               [edit](const std::string& text) { edit->SetText(text); }};
-    if (auto* control = dynamic_cast<TControl*>(component); control && SameName(name, "Color"))
+    if (auto* control = dynamic_cast<TControl*>(component);
+        control && unicode::asciiEqualIgnoringCase(name, "Color"))
         return PropertyAccess{"Color", [control] { return std::to_string(control->Color()); },
                               [control](const std::string& text) {
                                   control->SetColor(ParseInteger(text).value_or(clBlack));

@@ -1,6 +1,6 @@
 #include "settings/registry_text.h"
 
-#include "core/text.h"
+#include "core/unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,74 +19,11 @@ constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::size_t kMaxTypeDigits = 8;  // hex(N): N is a 32-bit type number
 constexpr std::size_t kMaxDwordDigits = 8; // dword:0000000a
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string folded(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), asciiLower);
-    return out;
-}
-
-// Decodes the code point at `at` and steps past it; false on a malformed sequence.
-bool nextCodePoint(std::string_view s, std::size_t& at, char32_t& cp) {
-    const auto lead = std::uint8_t(s[at]);
-    if (lead < 0x80) {
-        cp = lead;
-        ++at;
-        return true;
-    }
-    std::size_t length;
-    char32_t least;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return false;
-    }
-    if (s.size() - at < length)
-        return false;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = std::uint8_t(s[at + k]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    at += length;
-    return true;
-}
-
-bool isUtf8(std::string_view s) {
-    char32_t cp;
-    for (std::size_t at = 0; at < s.size();)
-        if (!nextCodePoint(s, at, cp))
-            return false;
-    return true;
-}
-
-void appendUnit(std::vector<std::uint8_t>& out, std::uint32_t unit) {
-    out.push_back(std::uint8_t(unit & 0xFF));
-    out.push_back(std::uint8_t(unit >> 8));
-}
-
 // 1 to maxDigits hex digits, the whole of `digits`.
 std::optional<std::uint32_t> parseHexNumber(std::string_view digits, std::size_t maxDigits) {
-    if (digits.empty() || digits.size() > maxDigits)
+    if (digits.size() > maxDigits)
         return std::nullopt;
-    std::uint32_t number = 0;
-    for (char c : digits) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        number = (number << 4) | std::uint32_t(d);
-    }
-    return number;
+    return unicode::parseHex(digits);
 }
 
 bool isBlank(std::string_view line) {
@@ -97,7 +34,7 @@ bool inSubtree(std::string_view path, std::string_view parent) {
     if (parent.empty())
         return !path.empty();
     return path.size() > parent.size() && path[parent.size()] == '\\' &&
-           sameName(path.substr(0, parent.size()), parent);
+           unicode::asciiEqualIgnoringCase(path.substr(0, parent.size()), parent);
 }
 
 class ParseFailure {
@@ -150,7 +87,7 @@ private:
             fail("a key line without its closing bracket");
         std::string_view inner = line.substr(1, line.size() - 2);
         if (inner.size() < kRootKeyName.size() ||
-            !sameName(inner.substr(0, kRootKeyName.size()), kRootKeyName))
+            !unicode::asciiEqualIgnoringCase(inner.substr(0, kRootKeyName.size()), kRootKeyName))
             fail("a key outside HKEY_CURRENT_USER");
         inner.remove_prefix(kRootKeyName.size());
         std::string_view path;
@@ -162,7 +99,7 @@ private:
             if (path.empty() || !normalised || *normalised != path)
                 fail("a key name with an empty part or a character it cannot hold");
         }
-        const auto [it, added] = keyIndex_.try_emplace(folded(path), keys_.size());
+        const auto [it, added] = keyIndex_.try_emplace(unicode::asciiLowered(path), keys_.size());
         if (added) {
             keys_.push_back(RegistryKey{std::string(path), {}});
             valueIndex_.emplace_back();
@@ -185,7 +122,7 @@ private:
 
         RegistryKey& key = keys_[*current_];
         const auto [it, added] =
-            valueIndex_[*current_].try_emplace(folded(name), key.values.size());
+            valueIndex_[*current_].try_emplace(unicode::asciiLowered(name), key.values.size());
         if (added)
             key.values.push_back(NamedValue{std::move(name), std::move(value)});
         else
@@ -199,7 +136,7 @@ private:
             const char c = line[at];
             if (c == '"') {
                 ++at;
-                if (!isUtf8(text))
+                if (!unicode::fromUtf8(text, unicode::Mode::Strict))
                     fail("a quoted text that is not UTF-8");
                 return text;
             }
@@ -260,8 +197,8 @@ private:
                     fail("hex data that ends in a comma");
                 return bytes;
             }
-            const int high = hexDigit(rest[0]);
-            const int low = rest.size() > 1 ? hexDigit(rest[1]) : -1;
+            const int high = unicode::hexDigit(rest[0]);
+            const int low = rest.size() > 1 ? unicode::hexDigit(rest[1]) : -1;
             if (high < 0 || low < 0)
                 fail("hex data that is not two hex digits a byte");
             bytes.push_back(std::uint8_t(high << 4 | low));
@@ -354,18 +291,14 @@ void appendValue(std::string& out, const NamedValue& named) {
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> utf8ToUtf16le(std::string_view text) {
+    const auto codePoints = unicode::fromUtf8(text, unicode::Mode::Strict);
+    if (!codePoints)
+        return std::nullopt;
     std::vector<std::uint8_t> out;
     out.reserve(text.size() * 2);
-    char32_t cp;
-    for (std::size_t at = 0; at < text.size();) {
-        if (!nextCodePoint(text, at, cp))
-            return std::nullopt;
-        if (cp >= 0x10000) {
-            appendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
-            appendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            appendUnit(out, cp);
-        }
+    for (char16_t unit : unicode::toUtf16(*codePoints)) {
+        out.push_back(std::uint8_t(unit & 0xFF));
+        out.push_back(std::uint8_t(unit >> 8));
     }
     return out;
 }
@@ -373,35 +306,17 @@ std::optional<std::vector<std::uint8_t>> utf8ToUtf16le(std::string_view text) {
 std::optional<std::string> utf16leToUtf8(std::span<const std::uint8_t> bytes) {
     if (bytes.size() % 2 != 0)
         return std::nullopt;
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size(); at += 2) {
-        const char32_t unit = bytes[at] | char32_t(bytes[at + 1]) << 8;
-        if (unit >= 0xDC00 && unit <= 0xDFFF)
-            return std::nullopt;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (bytes.size() - at < 4)
-                return std::nullopt;
-            const char32_t low = bytes[at + 2] | char32_t(bytes[at + 3]) << 8;
-            if (low < 0xDC00 || low > 0xDFFF)
-                return std::nullopt;
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-            at += 2;
-        } else {
-            appendUtf8(out, unit);
-        }
-    }
-    return out;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    const auto codePoints = unicode::fromUtf16(units, unicode::Mode::Strict);
+    if (!codePoints)
+        return std::nullopt;
+    return unicode::toUtf8(*codePoints);
 }
 
 bool isWritableName(std::string_view name) {
-    return isUtf8(name) &&
+    return unicode::fromUtf8(name, unicode::Mode::Strict) &&
            name.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
 
@@ -421,8 +336,9 @@ std::optional<std::string> normaliseKeyPath(std::string_view key) {
 }
 
 const RegistryKey* RegistryDocument::findKey(std::string_view path) const {
-    const auto it = std::find_if(keys_.begin(), keys_.end(),
-                                 [&](const RegistryKey& k) { return sameName(k.path, path); });
+    const auto it = std::find_if(keys_.begin(), keys_.end(), [&](const RegistryKey& k) {
+        return unicode::asciiEqualIgnoringCase(k.path, path);
+    });
     return it == keys_.end() ? nullptr : &*it;
 }
 
@@ -432,7 +348,7 @@ RegistryKey* RegistryDocument::findKey(std::string_view path) {
 
 bool RegistryDocument::hasKey(std::string_view path) const {
     return path.empty() || std::any_of(keys_.begin(), keys_.end(), [&](const RegistryKey& k) {
-               return sameName(k.path, path) || inSubtree(k.path, path);
+               return unicode::asciiEqualIgnoringCase(k.path, path) || inSubtree(k.path, path);
            });
 }
 
@@ -440,8 +356,9 @@ const Value* RegistryDocument::find(std::string_view path, std::string_view name
     const RegistryKey* key = findKey(path);
     if (!key)
         return nullptr;
-    const auto it = std::find_if(key->values.begin(), key->values.end(),
-                                 [&](const NamedValue& v) { return sameName(v.name, name); });
+    const auto it = std::find_if(key->values.begin(), key->values.end(), [&](const NamedValue& v) {
+        return unicode::asciiEqualIgnoringCase(v.name, name);
+    });
     return it == key->values.end() ? nullptr : &it->value;
 }
 
@@ -470,7 +387,8 @@ bool RegistryDocument::ensureKey(std::string_view path) {
         at = std::size_t(below - keys_.begin());
     } else if (!parent.empty()) {
         for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (sameName(keys_[i].path, parent) || inSubtree(keys_[i].path, parent))
+            if (unicode::asciiEqualIgnoringCase(keys_[i].path, parent) ||
+                inSubtree(keys_[i].path, parent))
                 at = i + 1;
     }
     keys_.insert(keys_.begin() + std::ptrdiff_t(at), RegistryKey{std::move(spelling), {}});
@@ -480,8 +398,9 @@ bool RegistryDocument::ensureKey(std::string_view path) {
 bool RegistryDocument::setValue(std::string_view path, std::string_view name, Value value) {
     const bool added = ensureKey(path);
     RegistryKey& key = *findKey(path);
-    const auto it = std::find_if(key.values.begin(), key.values.end(),
-                                 [&](const NamedValue& v) { return sameName(v.name, name); });
+    const auto it = std::find_if(key.values.begin(), key.values.end(), [&](const NamedValue& v) {
+        return unicode::asciiEqualIgnoringCase(v.name, name);
+    });
     if (it == key.values.end()) {
         key.values.push_back(NamedValue{std::string(name), std::move(value)});
         return true;

@@ -25,8 +25,7 @@ std::optional<std::vector<std::uint8_t>> utf8ToUtf16le(std::string_view text);
 std::optional<std::string> utf16leToUtf8(std::span<const std::uint8_t> bytes);
 
 // Key and value names compare as the registry compares them, without regard to case; only the
-// ASCII letters are folded.
-bool sameName(std::string_view a, std::string_view b);
+// ASCII letters are folded (unicode::asciiEqualIgnoringCase).
 
 // A key path as the file holds it: parts joined by single back slashes, without the root, one
 // closing back slash dropped. nullopt for an empty part or a name that the file cannot hold.

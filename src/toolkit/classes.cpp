@@ -1,5 +1,7 @@
 #include "toolkit/classes.h"
 
+#include "core/unicode.h"
+
 #include <algorithm>
 
 namespace glyphora {
@@ -24,7 +26,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty())
         return nullptr;
     for (TComponent* c : components_)
-        if (SameName(c->Name(), name))
+        if (unicode::asciiEqualIgnoringCase(c->Name(), name))
             return c;
     return nullptr;
 }
@@ -36,12 +38,6 @@ void TComponent::DestroyComponents() {
         last->owner_ = nullptr;
         last->Free();
     }
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace glyphora

@@ -56,7 +56,4 @@ private:
     std::vector<TComponent*> components_;
 };
 
-// ASCII letters compared without regard to case, as component names are.
-bool SameName(std::string_view a, std::string_view b);
-
 } // namespace glyphora

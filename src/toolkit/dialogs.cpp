@@ -2,7 +2,7 @@
 // real dialogs, and the custom colour entries.
 #include "toolkit/dialogs.h"
 
-#include "core/text.h"
+#include "core/unicode.h"
 #include "toolkit/platform_p.h"
 
 #include <cstdio>
@@ -52,18 +52,9 @@ CustomColorSlots CustomColorSlotsOf(const std::vector<std::string>& entries) {
         const int slot = entry[5] - 'A';
         if (slot < 0 || slot >= kCustomColorCount)
             continue;
-        const std::string_view digits = std::string_view(entry).substr(7);
-        std::uint32_t value = 0;
-        bool ok = true;
-        for (const char c : digits) {
-            const int d = hexDigit(c);
-            ok = d >= 0 && value <= (0xFFFFFFu >> 4);
-            if (!ok)
-                break;
-            value = (value << 4) | std::uint32_t(d);
-        }
-        if (ok)
-            slots[std::size_t(slot)] = TColor(value);
+        const auto value = unicode::parseHex(std::string_view(entry).substr(7));
+        if (value && *value <= 0xFFFFFF)
+            slots[std::size_t(slot)] = TColor(*value);
     }
     return slots;
 }

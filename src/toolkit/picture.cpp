@@ -1,10 +1,8 @@
 #include "toolkit/picture.h"
 
 #include "core/errors.h"
+#include "core/unicode.h"
 #include "graphics/bmp_reader.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace glyphora {
 
@@ -15,10 +13,7 @@ std::string LowerExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
+    return unicode::asciiLowered(std::string_view(path).substr(dot));
 }
 
 } // namespace

@@ -26,9 +26,10 @@ const Identity kIdentities[] = {
      "TRANSLATOR BY TALVEN DESIGN",
      clWindow,
      {}},
-    {"ChosenBackgroundLongTextAndGrowingLetters",
+    // ß and ΐ have no one-to-one capital and stay as they are.
+    {"ChosenBackgroundLongTextAndLettersWithoutCapital",
      "straße ábc жд ΐ tail that runs past the fortieth cell ab",
-     "STRASSE ÁBC ЖД \u0399\u0308\u0301 TAIL THAT RUNS PAST T",
+     "STRAßE ÁBC ЖД ΐ TAIL THAT RUNS PAST THE ",
      kBackground,
      {"--background", "#123456"}},
 };

@@ -1,6 +1,7 @@
 // The form-storage component on a small form of the test's own: the reading rules of stored
 // integers, position words and texts, the resolution of StoredProps, and how the component sits
 // between the form and the form's own handlers.
+#include "core/unicode.h"
 #include "support/param_name.h"
 #include "test_form_storage_fixture.h"
 #include "toolkit/extctrls.h"
@@ -168,7 +169,7 @@ protected:
         bool afterVisible = false;
         auto parsed = settings::parseRegistryText(RegistryText());
         for (const auto& key : std::get<settings::RegistryDocument>(parsed).keys())
-            if (settings::sameName(key.path, kFormSection))
+            if (unicode::asciiEqualIgnoringCase(key.path, kFormSection))
                 for (const auto& value : key.values) {
                     if (afterVisible)
                         names.push_back(value.name);

@@ -4,14 +4,15 @@
 #pragma once
 
 #include "core/errors.h"
+#include "core/unicode.h"
 #include "settings/form_storage.h"
 #include "settings/registry.h"
 #include "settings/registry_text.h"
 #include "support/bmp_fixture.h"
 #include "support/letter_colours.h"
 #include "support/scratch_dir.h"
-#include "toolkit/qt/native.h"
 #include "support/settings_names.h"
+#include "toolkit/qt/native.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
         if (!document)
             return names;
         for (const auto& key : document->keys())
-            if (settings::sameName(key.path, kSection))
+            if (unicode::asciiEqualIgnoringCase(key.path, kSection))
                 for (const auto& value : key.values)
                     names.push_back(value.name);
         return names;

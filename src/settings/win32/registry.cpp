@@ -2,6 +2,7 @@
 // every key path is opened relative to HKEY_CURRENT_USER.
 #include "settings/registry.h"
 
+#include "core/unicode.h"
 #include "core/utf16.h"
 #include "settings/registry_messages.h"
 #include "settings/registry_text.h"
@@ -96,7 +97,7 @@ public:
     // nullptr when the key can neither be opened nor created for writing.
     HKEY get(const std::string& path, const std::wstring& apiPath) {
         for (auto& [openPath, key] : keys_)
-            if (sameName(openPath, path))
+            if (unicode::asciiEqualIgnoringCase(openPath, path))
                 return key.get();
         Key key;
         if (key.create(apiPath, KEY_SET_VALUE | KEY_QUERY_VALUE) != ERROR_SUCCESS)
