@@ -1,5 +1,6 @@
 #include "toolkit/stdctrls.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/qt/native.h"
 
@@ -207,15 +208,18 @@ private:
 
 } // namespace
 
-TEdit::TEdit(TComponent* AOwner)
-    : TWinControl(AOwner, new detail::NativeWidget(new EditWidget(this))) {
-    auto* line = static_cast<QLineEdit*>(detail::WidgetOf(this));
-    line->setValidator(new EditValidator(this, line));
+namespace backend {
+
+NativeWidget* CreateEdit(TEdit* edit) {
+    auto* line = new EditWidget(edit);
+    detail::BindWidget(line, edit);
+    line->setValidator(new EditValidator(edit, line));
     QObject::connect(line, &QLineEdit::textChanged, line,
-                     [this](const QString& text) { EditPeer(this).TextChanged(text); });
-    SetTabStop(true);
-    SetColor(clWindow);
+                     [edit](const QString& text) { EditPeer(edit).TextChanged(text); });
+    return new NativeWidget(line);
 }
+
+} // namespace backend
 
 void TEdit::SetText(const std::string& text) {
     if (text == text_)

@@ -1,6 +1,7 @@
 #include "toolkit/stdctrls.h"
 
 #include "core/utf16.h"
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/win32/native.h"
 
@@ -232,10 +233,15 @@ private:
 
 } // namespace
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidget(this)) {
-    SetTabStop(true);
-    SetColor(clWindow);
+namespace backend {
+
+NativeWidget* CreateEdit(TEdit* edit) {
+    auto* widget = new EditWidget(edit);
+    widget->control = edit;
+    return widget;
 }
+
+} // namespace backend
 
 void TEdit::SetText(const std::string& text) {
     if (text == text_)
