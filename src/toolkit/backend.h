@@ -11,7 +11,9 @@
 #include "toolkit/types.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphora {
@@ -84,6 +86,22 @@ bool HasFocus(const NativeWidget* native);
 TRect ClientRect(const NativeWidget* native, const NativeWidget* client);
 // The client window's pixels as it and its children paint themselves now, opaque.
 graphics::Image PaintedPixels(NativeWidget* client);
+
+// ---- The text box's control ----
+
+// A selection in UTF-16 units; start == end is the cursor alone.
+struct EditSelection {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+std::u16string EditText(const NativeWidget* edit);
+EditSelection Selection(const NativeWidget* edit);
+// Puts text in place of the selection as the user's edit (it can be undone), cursor after it.
+void ReplaceSelection(NativeWidget* edit, std::u16string_view text);
+// Sets the whole text.
+void SetEditText(NativeWidget* edit, std::u16string_view text);
+// The text on the system's clipboard; empty when it holds none.
+std::u16string ClipboardText();
 
 // ---- Top-level windows ----
 
