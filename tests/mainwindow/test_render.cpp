@@ -278,9 +278,6 @@ TEST_F(RenderTest, TextArrivesUpperCasedOneToOneAndCountedInCharacters) {
         }
         EXPECT_EQ(frmGlyphora->txtText->Text(), c.expected) << c.name;
     }
-    // Set by the program (as the settings restore it): upper case, not cut.
-    SetText("\xF0\x90\x90\xA8" + std::string(44, 'a'));
-    EXPECT_EQ(frmGlyphora->txtText->Text(), "\xF0\x90\x90\x80" + std::string(44, 'A'));
 }
 
 TEST_F(RenderTest, PasteIsUpperCasedCutToFitAndRendersOnce) {
@@ -339,16 +336,18 @@ TEST_F(RenderTest, EditsThatBypassTheKeysAreHeldToTheSameRules) {
     Line()->insert("z");
     EXPECT_EQ(frmGlyphora->txtText->Text(), std::string(38, 'X') + "AB");
     EXPECT_EQ(renders, 1);
-    SetText("xa");
+    SetText("XA");
     Line()->setCursorPosition(1);
     Line()->insert("x");
-    EXPECT_EQ(frmGlyphora->txtText->Text(), "xXa");
+    EXPECT_EQ(frmGlyphora->txtText->Text(), "XXA");
 }
 
-TEST_F(RenderTest, ProgramSetTextIsHeldAsGiven) {
-    SetText("mixed Case");
-    EXPECT_EQ(frmGlyphora->txtText->Text(), "mixed Case");
-    EXPECT_EQ(Line()->text(), "mixed Case");
+// As the settings restore it: upper case like any other text, but never cut.
+TEST_F(RenderTest, ProgramSetTextIsUpperCasedButNotCut) {
+    SetText("mixed Case \xF0\x90\x90\xA8" + std::string(40, 'a'));
+    const std::string expected = "MIXED CASE \xF0\x90\x90\x80" + std::string(40, 'A');
+    EXPECT_EQ(frmGlyphora->txtText->Text(), expected);
+    EXPECT_EQ(Line()->text(), QString::fromStdString(expected));
 }
 
 TEST_F(RenderTest, ErrorInTheRenderOfAnAssignmentGoesToTheErrorBoxAndTheTextStands) {
