@@ -1,5 +1,6 @@
 #include "toolkit/dialogs.h"
 
+#include "core/unicode.h"
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/qt/native.h"
@@ -50,8 +51,10 @@ public:
         if (info.isDir())
             return QStringLiteral("Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File")
-                                : suffix.toUpper() + QStringLiteral(" File");
+        if (suffix.isEmpty())
+            return QStringLiteral("File");
+        return QString::fromStdString(unicode::upperCaseUtf8(suffix.toStdString())) +
+               QStringLiteral(" File");
     }
 };
 
