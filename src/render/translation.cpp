@@ -28,12 +28,14 @@ graphics::Image composePictures(std::span<const PlacedPicture> pictures, int wid
     graphics::Image area(width, height, background);
     for (const PlacedPicture& placed : pictures) {
         const graphics::Image& cell = *placed.image;
-        const int drawnWidth = std::min(cell.width, area.width - placed.left);
-        const int drawnHeight = std::min(cell.height, area.height - placed.top);
-        for (int y = 0; y < drawnHeight; ++y) {
+        const int x0 = std::max(0, -placed.left);
+        const int y0 = std::max(0, -placed.top);
+        const int x1 = std::min(cell.width, area.width - placed.left);
+        const int y1 = std::min(cell.height, area.height - placed.top);
+        for (int y = y0; y < y1; ++y) {
             const graphics::Pixel* from = cell.row(y);
             graphics::Pixel* to = area.row(placed.top + y) + placed.left;
-            for (int x = 0; x < drawnWidth; ++x)
+            for (int x = x0; x < x1; ++x)
                 if (from[x] != graphics::kTransparent)
                     to[x] = from[x];
         }

@@ -43,7 +43,8 @@ struct PlacedPicture {
 };
 
 // width x height of background (taken as it is, so kTransparent leaves the background
-// transparent), each picture drawn over it at its own size, cut at the edges, its transparent
+// transparent), each picture drawn over it at its own size, cut at the edges (also where it begins
+// before them), its transparent
 // pixels letting the background show. The one drawing loop of composeArea and of other layouts.
 graphics::Image composePictures(std::span<const PlacedPicture> pictures, int width, int height,
                                 graphics::Pixel background);

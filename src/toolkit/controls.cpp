@@ -1,10 +1,11 @@
 // The parts of controls that every platform shares.
 #include "toolkit/controls.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
-#include "toolkit/platform_p.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace glyphora {
@@ -13,6 +14,63 @@ int ScaleValue(int v, int m, int d) {
     const std::int64_t p = std::int64_t(v) * m;
     const std::int64_t half = d / 2;
     return int(p >= 0 ? (p + half) / d : -((-p + half) / d));
+}
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* AOwner, detail::NativeWidget* native)
+    : TComponent(AOwner), native_(native) {}
+
+TControl::~TControl() {
+    if (parent_)
+        std::erase(parent_->controls_, this);
+    backend::Destroy(native_);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_)
+        return;
+    TWinControl* old = parent_;
+    if (old)
+        std::erase(old->controls_, this);
+    parent_ = parent;
+    backend::SetParent(native_, old ? old->ClientNative() : nullptr,
+                       parent_ ? parent_->ClientNative() : nullptr);
+    if (old)
+        old->Realign();
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        backend::SetVisible(native_, visible_);
+        parent_->Realign();
+    }
+}
+
+int TControl::Left() const {
+    return backend::Bounds(native_).Left;
+}
+int TControl::Top() const {
+    return backend::Bounds(native_).Top;
+}
+int TControl::Width() const {
+    return backend::Bounds(native_).Width();
+}
+int TControl::Height() const {
+    return backend::Bounds(native_).Height();
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    if (parent_)
+        backend::SetVisible(native_, visible);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    backend::SetEnabled(native_, enabled);
+}
+
+void TControl::Invalidate() {
+    backend::Invalidate(native_);
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -24,7 +82,7 @@ void TControl::SetAlign(TAlign align) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    detail::PlaceControl(this, left, top, width, height);
+    backend::SetBounds(native_, left, top, width, height);
     if (parent_ && align_ != alNone)
         parent_->Realign();
     if (auto* self = dynamic_cast<TWinControl*>(this))
@@ -61,6 +119,34 @@ bool TWinControl::CanFocus() const {
     return true;
 }
 
+// ---- TWinControl ----
+
+TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
+    : TControl(AOwner, native) {
+    backend::SetTabStop(native, false);
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    backend::SetTabStop(Native(), tabStop);
+}
+
+void TWinControl::SetFocus() {
+    backend::SetFocus(Native());
+}
+
+bool TWinControl::Focused() const {
+    return backend::HasFocus(Native());
+}
+
+TRect TWinControl::ClientRect() const {
+    return backend::ClientRect(Native(), ClientNative());
+}
+
+graphics::Image TWinControl::PaintedPixels() const {
+    return ClientNative() ? backend::PaintedPixels(ClientNative()) : graphics::Image{};
+}
+
 TWinControl::~TWinControl() {
     for (TControl* c : controls_)
         c->parent_ = nullptr;
@@ -77,23 +163,23 @@ void TWinControl::Realign() {
                 continue;
             switch (pass) {
             case alTop:
-                detail::PlaceControl(c, left, top, right - left, c->Height());
+                backend::SetBounds(c->Native(), left, top, right - left, c->Height());
                 top += c->Height();
                 break;
             case alBottom:
                 bottom -= c->Height();
-                detail::PlaceControl(c, left, bottom, right - left, c->Height());
+                backend::SetBounds(c->Native(), left, bottom, right - left, c->Height());
                 break;
             case alLeft:
-                detail::PlaceControl(c, left, top, c->Width(), bottom - top);
+                backend::SetBounds(c->Native(), left, top, c->Width(), bottom - top);
                 left += c->Width();
                 break;
             case alRight:
                 right -= c->Width();
-                detail::PlaceControl(c, right, top, c->Width(), bottom - top);
+                backend::SetBounds(c->Native(), right, top, c->Width(), bottom - top);
                 break;
             case alClient:
-                detail::PlaceControl(c, left, top, right - left, bottom - top);
+                backend::SetBounds(c->Native(), left, top, right - left, bottom - top);
                 break;
             case alNone:
                 break;

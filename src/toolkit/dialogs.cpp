@@ -3,7 +3,7 @@
 #include "toolkit/dialogs.h"
 
 #include "core/unicode.h"
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 
 #include <cstdio>
 
@@ -24,7 +24,7 @@ TColorDialog::Executor& ColorExecutor() {
 } // namespace
 
 bool TSaveDialog::Execute() {
-    return SaveExecutor() ? SaveExecutor()(*this) : detail::ExecuteSystemSaveDialog(*this);
+    return SaveExecutor() ? SaveExecutor()(*this) : backend::ExecuteSaveDialog(*this);
 }
 
 void TSaveDialog::SetExecutor(Executor executor) {
@@ -32,7 +32,7 @@ void TSaveDialog::SetExecutor(Executor executor) {
 }
 
 bool TColorDialog::Execute() {
-    return ColorExecutor() ? ColorExecutor()(*this) : detail::ExecuteSystemColorDialog(*this);
+    return ColorExecutor() ? ColorExecutor()(*this) : backend::ExecuteColorDialog(*this);
 }
 
 void TColorDialog::SetExecutor(Executor executor) {

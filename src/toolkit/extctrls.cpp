@@ -3,8 +3,72 @@
 #include "toolkit/extctrls.h"
 
 #include "graphics/scale.h"
+#include "render/translation.h"
+#include "toolkit/backend.h"
 
 namespace glyphora {
+
+// ---- TScrollBox ----
+
+TScrollBox::TScrollBox(TComponent* AOwner)
+    : TWinControl(AOwner, backend::CreateScrollBoxFrame(this)),
+      viewport_(backend::CreateScrollBoxClient(this, Native())) {
+    SetColor(clWindow);
+}
+
+TScrollBox::~TScrollBox() {
+    backend::Destroy(viewport_);
+}
+
+void TScrollBox::ColorChanged() {
+    backend::Invalidate(viewport_);
+}
+
+graphics::Image TScrollBox::ComposedArea() const {
+    std::vector<graphics::Image> cut;
+    std::vector<render::PlacedPicture> placed;
+    cut.reserve(std::size_t(ControlCount()));
+    for (int i = 0; i < ControlCount(); ++i) {
+        const auto* image = dynamic_cast<const TImage*>(Controls(i));
+        if (!image || !image->Visible() || image->DrawnImage().empty())
+            continue;
+        const graphics::Image& drawn = image->DrawnImage();
+        const TPoint origin = image->DrawnOrigin();
+        const TRect bounds = image->BoundsRect();
+        if (origin.X >= 0 && origin.Y >= 0 && origin.X + drawn.width <= bounds.Width() &&
+            origin.Y + drawn.height <= bounds.Height()) {
+            placed.push_back({&drawn, bounds.Left + origin.X, bounds.Top + origin.Y});
+            continue;
+        }
+        // A picture larger than its control (shown centred, not stretched) is cut at the
+        // control's edges.
+        const render::PlacedPicture inside{&drawn, origin.X, origin.Y};
+        cut.push_back(render::composePictures({&inside, 1}, bounds.Width(), bounds.Height(),
+                                              graphics::kTransparent));
+        placed.push_back({&cut.back(), bounds.Left, bounds.Top});
+    }
+    return render::composePictures(placed, ClientWidth(), ClientHeight(),
+                                   ColorToPixel(Color()) | graphics::kOpaque);
+}
+
+TControl* TScrollBox::ControlAt(TPoint p) const {
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        TControl* c = Controls(i);
+        if (c->Visible() && dynamic_cast<TImage*>(c) && p.X >= c->Left() && p.Y >= c->Top() &&
+            p.X < c->Left() + c->Width() && p.Y < c->Top() + c->Height())
+            return c;
+    }
+    return const_cast<TScrollBox*>(this);
+}
+
+// ---- TImage ----
+
+TImage::TImage(TComponent* AOwner)
+    : TControl(AOwner, backend::CreateImage(this)), picture_(std::make_unique<TPicture>()) {
+    picture_->OnChange = [this] { PictureChanged(); };
+}
+
+TImage::~TImage() = default;
 
 void TImage::SetStretch(bool stretch) {
     if (stretch == stretch_)

@@ -23,6 +23,15 @@ public:
     detail::NativeWidget* ClientNative() const override { return viewport_; }
     ~TScrollBox() override;
 
+    // The inner area's pixels as the box shows them: Color everywhere, and each visible image's
+    // drawn picture at its place, cut at the image's edges, its transparent pixels letting the
+    // colour show. Composed by the translation's own drawing loop (render::composePictures),
+    // so that the window shows what a save and glyphora-render make. The backend paints this.
+    graphics::Image ComposedArea() const;
+    // The visible image under a point of the inner area, the last one placed on top; else the
+    // box. For a backend whose images have no windows of their own to take the mouse.
+    TControl* ControlAt(TPoint p) const;
+
 protected:
     void ColorChanged() override;
 

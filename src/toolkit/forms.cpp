@@ -3,13 +3,166 @@
 
 #include "core/errors.h"
 #include "graphics/picture_folder.h"
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 
 #include <new>
 
 namespace glyphora {
 
 TApplication* Application = nullptr;
+
+// ---- TForm ----
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, backend::CreateForm(this)) {
+    backend::SetFont(Native(), font_);
+    ApplyWindowFlags();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    backend::SetCaption(Native(), caption);
+}
+
+int TForm::Left() const {
+    return FrameRect().Left;
+}
+int TForm::Top() const {
+    return FrameRect().Top;
+}
+int TForm::Width() const {
+    return FrameRect().Width();
+}
+int TForm::Height() const {
+    return FrameRect().Height();
+}
+
+TRect TForm::FrameRect() const {
+    return backend::Bounds(Native());
+}
+
+TWindowPlacement TForm::WindowPlacement() const {
+    return backend::WindowPlacement(Native());
+}
+
+void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
+    backend::SetWindowPlacement(Native(), placement, borderStyle_ != bsSizeable);
+    Realign();
+}
+
+TSize TForm::BorderSize() const {
+    return backend::BorderSize(borderStyle_);
+}
+
+bool TForm::HandleAllocated() const {
+    return backend::HandleAllocated(Native());
+}
+
+void TForm::SetLeft(int left) {
+    backend::MoveFrame(Native(), left, Top());
+}
+
+void TForm::SetTop(int top) {
+    backend::MoveFrame(Native(), Left(), top);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    backend::SetFrameBounds(Native(), TRect::FromBounds(left, top, width, height));
+    Realign();
+}
+
+void TForm::SetClientWidth(int width) {
+    backend::SetClientSize(Native(), width, ClientHeight(), FixedSize());
+    Realign();
+}
+
+void TForm::SetClientHeight(int height) {
+    backend::SetClientSize(Native(), ClientWidth(), height, FixedSize());
+    Realign();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(const TBorderIcons& icons) {
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+// A dialog frame has no minimise box, and only a sizeable one a maximise box.
+void TForm::ApplyWindowFlags() {
+    backend::SetFrameStyle(Native(), borderStyle_, borderIcons_.contains(biSystemMenu),
+                           borderIcons_.contains(biMinimize) && borderStyle_ != bsDialog,
+                           borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable);
+}
+
+void TForm::SetFont(const TFont& font) {
+    font_ = font;
+    backend::SetFont(Native(), font_);
+}
+
+int TForm::FontTextHeight() const {
+    return backend::FontTextHeight(Native());
+}
+
+TWinControl* TForm::ActiveControl() const {
+    if (auto* control = dynamic_cast<TWinControl*>(backend::FocusedControl(Native())))
+        return control;
+    return activeControl_;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    activeControl_ = control;
+    backend::SetLastFocus(Native(), control ? control->Native() : nullptr);
+    if (control && Showing() && control->CanFocus())
+        control->SetFocus();
+}
+
+bool TForm::Showing() const {
+    return backend::Showing(Native());
+}
+
+bool TForm::Minimized() const {
+    return backend::Minimized(Native());
+}
+
+void TForm::Show() {
+    if (Showing()) {
+        backend::ShowWindow(Native());
+        return;
+    }
+    Application->Dispatch(OnShow, this);
+    backend::ShowWindow(Native());
+    if (activeControl_ && activeControl_->CanFocus())
+        activeControl_->SetFocus();
+}
+
+void TForm::Close() {
+    backend::RequestClose(Native());
+}
+
+bool TForm::CloseRequested() {
+    if (!CloseQuery())
+        return false;
+    Application->FormClosed(this);
+    return true;
+}
+
+void TForm::AfterConstruction() {
+    const TFont screenFont = backend::ScreenFont(font_);
+    if (screenFont.Height != font_.Height || screenFont.Name != font_.Name)
+        SetFont(screenFont);
+    const int actual = FontTextHeight();
+    if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_) {
+        ScaleBy(actual, designTextHeight_);
+        if (backend::FontFollowsScreen())
+            SetFont(screenFont);
+    }
+    for (int i = 0; i < ComponentCount(); ++i)
+        Components(i)->Loaded();
+    Application->Dispatch(OnCreate, this);
+}
 
 void TForm::ScaleBy(int m, int d) {
     if (m == d || d == 0)
@@ -21,7 +174,7 @@ void TForm::ScaleBy(int m, int d) {
             const int top = ScaleValue(c->Top(), m, d);
             const int right = ScaleValue(c->Left() + c->Width(), m, d);
             const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
-            detail::PlaceControl(c, left, top, right - left, bottom - top);
+            backend::SetBounds(c->Native(), left, top, right - left, bottom - top);
             if (auto* w = dynamic_cast<TWinControl*>(c))
                 self(self, w);
         }
@@ -55,6 +208,36 @@ bool TForm::CloseQuery() {
     return canClose;
 }
 
+// ---- TApplication ----
+
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+    backend::StartApplication();
+}
+
+void TApplication::SetProgramInfo(const std::string& name, const std::string& desktopId,
+                                  const std::string& version, const std::string& company) {
+    backend::SetProgramInfo(name, desktopId, version, company);
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    Application = nullptr;
+}
+
+void TApplication::Run() {
+    if (terminated_)
+        return;
+    if (mainForm_ && !mainForm_->Showing())
+        mainForm_->Show();
+    backend::RunEventLoop(terminated_);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    backend::QuitEventLoop();
+}
+
 void TApplication::FormCreated(TForm* form) {
     if (!mainForm_)
         mainForm_ = form;
@@ -86,7 +269,7 @@ bool TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender) {
 
 void TApplication::HandleException(const std::exception& error) {
     // A drag or click in progress ends before anything is shown.
-    detail::ReleaseMouseCapture();
+    backend::ReleaseMouseCapture();
     if (dynamic_cast<const EAbort*>(&error))
         return;
     std::string message;
@@ -110,7 +293,7 @@ void TApplication::ShowErrorBox(const std::string& text) {
     if (errorBox_)
         errorBox_(title_, text);
     else
-        detail::ShowSystemErrorBox(title_, text);
+        backend::ShowErrorBox(title_, text);
 }
 
 std::string TApplication::ExeFolder() const {

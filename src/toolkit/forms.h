@@ -13,7 +13,7 @@
 
 namespace glyphora {
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TFormBorderStyle : int { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = std::set<TBorderIcon>;
 
@@ -109,8 +109,11 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnDestroy;
 
-    // Called by the window widget when the window system asks to close it; true when it may.
+    // Asks OnCloseQuery through the frame; true when the form may close.
     bool CloseQuery();
+    // Called by the backend when the window system asks to close the window: true when it
+    // may close, and the backend then hides it; the main form's closing ends the run.
+    bool CloseRequested();
 
 protected:
     void BeforeDestruction() override;
@@ -121,6 +124,7 @@ private:
     // component that the form is loaded, and runs OnCreate.
     void AfterConstruction();
     void ApplyWindowFlags();
+    bool FixedSize() const { return borderStyle_ == bsSingle || borderStyle_ == bsDialog; }
 
     std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
@@ -128,9 +132,6 @@ private:
     TFont font_;
     int designTextHeight_ = 13;
     TWinControl* activeControl_ = nullptr;
-    int placementFlags_ = 0;
-    TPoint minPosition_{-1, -1};
-    TPoint maxPosition_{-1, -1};
 };
 
 class TApplication : public TComponent {

@@ -1,6 +1,6 @@
 // The colour dialog's custom colour entries, read into the 16 slots and written back, as every
 // platform's dialog takes them.
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +241,45 @@ TEST_F(RenderTest, TypingIntoAProgramSetLongTextIsRefusedButDeletingWorks) {
     EXPECT_EQ(frmGlyphora->txtText->Text(), std::string(44, 'A'));
 }
 
+// The text box's rules act on characters (code points), never on UTF-16 units, and map case one
+// to one, however the text arrives.
+TEST_F(RenderTest, TextArrivesUpperCasedOneToOneAndCountedInCharacters) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string typed;
+        std::string pasted;
+        std::string expected;
+    } cases[] = {
+        {"sharp s stays, digraph and final sigma map", "", "\xC3\x9F\xC7\x86\xCF\x82", "",
+         "\xC3\x9F\xC7\x84\xCE\xA3"},
+        {"Armenian, Cherokee small letter, fullwidth", "", "", "\xD5\xA1\xEA\xAD\xB0\xEF\xBD\x81",
+         "\xD4\xB1\xE1\x8E\xA0\xEF\xBC\xA1"},
+        {"typed outside the basic plane", "", "\xF0\x90\x90\xA8", "", "\xF0\x90\x90\x80"},
+        {"typed outside the basic plane into the last room", std::string(39, 'X'),
+         "\xF0\x90\x90\xA8\xF0\x90\x90\xA8", "", std::string(39, 'X') + "\xF0\x90\x90\x80"},
+        {"a paste cut whole characters", std::string(38, 'X'), "",
+         "\xF0\x90\x90\xA8\xF0\x90\x90\xA8\xF0\x90\x90\xA8",
+         std::string(38, 'X') + "\xF0\x90\x90\x80\xF0\x90\x90\x80"},
+        {"a paste keeps its first line", "", "", "ab\ncd", "AB"},
+    };
+    for (const auto& c : cases) {
+        SetText(c.before);
+        Line()->end(false);
+        // A key event for each character, as the window system sends them.
+        for (const char32_t typed : QString::fromStdString(c.typed).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                            QString::fromUcs4(&typed, 1));
+            QApplication::sendEvent(Line(), &press);
+        }
+        if (!c.pasted.empty()) {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+            QTest::keySequence(Line(), QKeySequence::Paste);
+        }
+        EXPECT_EQ(frmGlyphora->txtText->Text(), c.expected) << c.name;
+    }
+}
+
 TEST_F(RenderTest, PasteIsUpperCasedCutToFitAndRendersOnce) {
     SetText(std::string(37, 'X'));
     renders = 0;
@@ -296,16 +336,18 @@ TEST_F(RenderTest, EditsThatBypassTheKeysAreHeldToTheSameRules) {
     Line()->insert("z");
     EXPECT_EQ(frmGlyphora->txtText->Text(), std::string(38, 'X') + "AB");
     EXPECT_EQ(renders, 1);
-    SetText("xa");
+    SetText("XA");
     Line()->setCursorPosition(1);
     Line()->insert("x");
-    EXPECT_EQ(frmGlyphora->txtText->Text(), "xXa");
+    EXPECT_EQ(frmGlyphora->txtText->Text(), "XXA");
 }
 
-TEST_F(RenderTest, ProgramSetTextIsHeldAsGiven) {
-    SetText("mixed Case");
-    EXPECT_EQ(frmGlyphora->txtText->Text(), "mixed Case");
-    EXPECT_EQ(Line()->text(), "mixed Case");
+// As the settings restore it: upper case like any other text, but never cut.
+TEST_F(RenderTest, ProgramSetTextIsUpperCasedButNotCut) {
+    SetText("mixed Case \xF0\x90\x90\xA8" + std::string(40, 'a'));
+    const std::string expected = "MIXED CASE \xF0\x90\x90\x80" + std::string(40, 'A');
+    EXPECT_EQ(frmGlyphora->txtText->Text(), expected);
+    EXPECT_EQ(Line()->text(), QString::fromStdString(expected));
 }
 
 TEST_F(RenderTest, ErrorInTheRenderOfAnAssignmentGoesToTheErrorBoxAndTheTextStands) {

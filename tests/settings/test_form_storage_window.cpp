@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"Empty", "", kDefaultText, 3},
                       StartCase{"BlanksOnly", "   ", kDefaultText, 3},
                       StartCase{"LongerThanTheBox", std::string(45, 'W'), std::string(45, 'W'), 2},
-                      StartCase{"NotAscii", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", 2}),
+                      StartCase{"NotAscii", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", 2}),
     [](const auto& info) { return info.param.label; });
 
 struct LeftTextCase {

@@ -1,16 +1,13 @@
+// The Qt backend's primitives for every control's widget.
 #include "toolkit/controls.h"
 
-#include "toolkit/forms.h"
-#include "toolkit/menus.h"
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 #include "toolkit/qt/native.h"
-#include "toolkit/qt/widgets_p.h"
 
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace glyphora {
 
@@ -30,96 +27,63 @@ TControl* ControlOfWidget(const QWidget* widget) {
     return static_cast<TControl*>(widget->property(kControlProperty).value<void*>());
 }
 
-TControl::TControl(TComponent* AOwner, detail::NativeWidget* native)
-    : TComponent(AOwner), native_(native) {
-    detail::BindWidget(native->widget, this);
+namespace backend {
+
+void Destroy(NativeWidget* native) {
+    delete native->widget.data();
+    delete native;
 }
 
-TControl::~TControl() {
-    if (parent_)
-        std::erase(parent_->controls_, this);
-    delete native_->widget.data();
-    delete native_;
+void SetParent(NativeWidget* native, NativeWidget*, NativeWidget* newClient) {
+    if (native->widget)
+        native->widget->setParent(newClient ? newClient->widget.data() : nullptr);
 }
 
-void TControl::SetParent(TWinControl* parent) {
-    if (parent == parent_)
-        return;
-    if (parent_) {
-        std::erase(parent_->controls_, this);
-        parent_->Realign();
-    }
-    parent_ = parent;
-    QWidget* widget = detail::WidgetOf(this);
-    if (!widget)
-        return;
-    widget->setParent(parent_ ? detail::ClientWidgetOf(parent_) : nullptr);
-    if (parent_) {
-        parent_->controls_.push_back(this);
-        widget->setVisible(visible_);
-        parent_->Realign();
-    }
+TRect Bounds(const NativeWidget* native) {
+    const QWidget* w = native->widget;
+    return w->isWindow() ? FromQRect(w->frameGeometry()) : FromQRect(w->geometry());
 }
 
-int TControl::Left() const {
-    return detail::WidgetOf(this)->x();
-}
-int TControl::Top() const {
-    return detail::WidgetOf(this)->y();
-}
-int TControl::Width() const {
-    return detail::WidgetOf(this)->width();
-}
-int TControl::Height() const {
-    return detail::WidgetOf(this)->height();
+void SetBounds(NativeWidget* native, int left, int top, int width, int height) {
+    native->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
 
-void TControl::SetVisible(bool visible) {
-    visible_ = visible;
-    if (parent_)
-        detail::WidgetOf(this)->setVisible(visible);
+void SetVisible(NativeWidget* native, bool visible) {
+    native->widget->setVisible(visible);
 }
 
-void TControl::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    detail::WidgetOf(this)->setEnabled(enabled);
+void SetEnabled(NativeWidget* native, bool enabled) {
+    native->widget->setEnabled(enabled);
 }
 
-void TControl::Invalidate() {
-    detail::WidgetOf(this)->update();
+void Invalidate(NativeWidget* native) {
+    native->widget->update();
 }
 
-TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
-    : TControl(AOwner, native) {
-    native->widget->setFocusPolicy(Qt::NoFocus);
+void SetTabStop(NativeWidget* native, bool tabStop) {
+    native->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void TWinControl::SetTabStop(bool tabStop) {
-    tabStop_ = tabStop;
-    detail::WidgetOf(this)->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+void SetFocus(NativeWidget* native) {
+    native->widget->setFocus(Qt::OtherFocusReason);
 }
 
-void TWinControl::SetFocus() {
-    detail::WidgetOf(this)->setFocus(Qt::OtherFocusReason);
+bool HasFocus(const NativeWidget* native) {
+    return native->widget->hasFocus();
 }
 
-bool TWinControl::Focused() const {
-    return detail::WidgetOf(this)->hasFocus();
-}
-
-TRect TWinControl::ClientRect() const {
-    const QWidget* widget = detail::WidgetOf(this);
-    const QWidget* client = detail::ClientWidgetOf(this);
-    if (client == widget)
+TRect ClientRect(const NativeWidget* native, const NativeWidget* client) {
+    const QWidget* widget = native->widget;
+    const QWidget* inner = client->widget;
+    if (inner == widget)
         return TRect::FromBounds(0, 0, widget->width(), widget->height());
-    return FromQRect(QRect(client->mapTo(widget, QPoint(0, 0)), client->size()));
+    return FromQRect(QRect(inner->mapTo(widget, QPoint(0, 0)), inner->size()));
 }
 
-graphics::Image TWinControl::PaintedPixels() const {
-    QWidget* client = detail::ClientWidgetOf(this);
-    if (!client)
+graphics::Image PaintedPixels(NativeWidget* client) {
+    if (!client->widget)
         return {};
-    const QPixmap pixels = client->grab();
+    const QPixmap pixels = client->widget->grab();
     if (pixels.isNull())
         return {};
     QImage image(pixels.size(), QImage::Format_RGB32);
@@ -130,13 +94,7 @@ graphics::Image TWinControl::PaintedPixels() const {
     return ToImage(image);
 }
 
-namespace detail {
-
-void PlaceControl(TControl* control, int left, int top, int width, int height) {
-    WidgetOf(control)->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
-}
-
-} // namespace detail
+} // namespace backend
 
 graphics::Image ToImage(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

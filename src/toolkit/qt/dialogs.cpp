@@ -1,7 +1,8 @@
 #include "toolkit/dialogs.h"
 
+#include "core/unicode.h"
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
-#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 
 #include <QApplication>
@@ -50,8 +51,10 @@ public:
         if (info.isDir())
             return QStringLiteral("Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File")
-                                : suffix.toUpper() + QStringLiteral(" File");
+        if (suffix.isEmpty())
+            return QStringLiteral("File");
+        return QString::fromStdString(unicode::upperCaseUtf8(suffix.toStdString())) +
+               QStringLiteral(" File");
     }
 };
 
@@ -97,9 +100,9 @@ QStringList NameFilters(const std::string& filter) {
 
 } // namespace
 
-namespace detail {
+namespace backend {
 
-bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
+bool ExecuteSaveDialog(TSaveDialog& dialog) {
     KeepQtDialogMemoryInMemory();
     QFileDialog box(DialogParent(), QString::fromStdString(dialog.Title),
                     QString::fromStdString(dialog.InitialDir));
@@ -132,7 +135,7 @@ bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
     return true;
 }
 
-} // namespace detail
+} // namespace backend
 
 namespace {
 
@@ -148,11 +151,11 @@ void SetQtCustomColors(const CustomColorSlots& colors) {
 
 } // namespace
 
-namespace detail {
+namespace backend {
 
-bool ExecuteSystemColorDialog(TColorDialog& dialog) {
+bool ExecuteColorDialog(TColorDialog& dialog) {
     KeepQtDialogMemoryInMemory();
-    const CustomColorSlots atOpening = CustomColorSlotsOf(dialog.CustomColors);
+    const CustomColorSlots atOpening = detail::CustomColorSlotsOf(dialog.CustomColors);
     SetQtCustomColors(atOpening);
     QColorDialog box(ToQColor(dialog.Color), DialogParent());
     box.setOption(QColorDialog::DontUseNativeDialog);
@@ -166,10 +169,10 @@ bool ExecuteSystemColorDialog(TColorDialog& dialog) {
     CustomColorSlots chosen;
     for (int slot = 0; slot < kCustomColorCount; ++slot)
         chosen[std::size_t(slot)] = FromQColor(QColorDialog::customColor(slot));
-    dialog.CustomColors = CustomColorEntriesOf(chosen);
+    dialog.CustomColors = detail::CustomColorEntriesOf(chosen);
     return true;
 }
 
-} // namespace detail
+} // namespace backend
 
 } // namespace glyphora

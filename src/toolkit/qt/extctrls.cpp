@@ -1,5 +1,6 @@
 #include "toolkit/extctrls.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/widgets_p.h"
 
@@ -50,24 +51,24 @@ private:
 
 class ScrollBoxViewport : public ControlWidget<QWidget> {
 public:
-    using ControlWidget::ControlWidget;
+    explicit ScrollBoxViewport(TScrollBox* box) : ControlWidget(box), box_(box) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QPainter(this).fillRect(event->rect(), ToQColor(Control()->Color()));
+        const graphics::Image area = box_->ComposedArea();
+        QPainter(this).drawImage(event->rect(), QImageView(area), event->rect());
     }
+
+private:
+    TScrollBox* box_;
 };
 
+// The image's pixels are painted by the box's area, which it leaves to show through.
 class ImageWidget : public ControlWidget<QWidget> {
 public:
     explicit ImageWidget(TImage* image) : ControlWidget(image), image_(image) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const graphics::Image& drawn = image_->DrawnImage();
-        if (!drawn.empty())
-            QPainter(this).drawImage(ToQPoint(image_->DrawnOrigin()), QImageView(drawn));
-    }
     void resizeEvent(QResizeEvent*) override { image_->Resized(); }
 
 private:
@@ -76,36 +77,25 @@ private:
 
 } // namespace
 
-// ---- TScrollBox ----
+namespace backend {
 
-TScrollBox::TScrollBox(TComponent* AOwner)
-    : TWinControl(AOwner, new detail::NativeWidget(new ScrollBoxFrame(this))) {
-    auto* frame = static_cast<ScrollBoxFrame*>(detail::WidgetOf(this));
-    auto* viewport = new ScrollBoxViewport(this);
-    viewport->setParent(frame);
-    detail::BindWidget(viewport, this);
-    viewport_ = new detail::NativeWidget(viewport);
-    frame->SetViewport(viewport);
-    SetColor(clWindow);
+NativeWidget* CreateScrollBoxFrame(TScrollBox* box) {
+    auto* frame = new ScrollBoxFrame(box);
+    detail::BindWidget(frame, box);
+    return new NativeWidget(frame);
 }
 
-// The viewport widget goes with the frame, its parent.
-TScrollBox::~TScrollBox() {
-    delete viewport_;
+NativeWidget* CreateScrollBoxClient(TScrollBox* box, NativeWidget* frame) {
+    auto* viewport = new ScrollBoxViewport(box);
+    viewport->setParent(frame->widget);
+    static_cast<ScrollBoxFrame*>(frame->widget.data())->SetViewport(viewport);
+    return new NativeWidget(viewport);
 }
 
-void TScrollBox::ColorChanged() {
-    detail::ClientWidgetOf(this)->update();
+NativeWidget* CreateImage(TImage* image) {
+    return new NativeWidget(new ImageWidget(image));
 }
 
-// ---- TImage ----
-
-TImage::TImage(TComponent* AOwner)
-    : TControl(AOwner, new detail::NativeWidget(new ImageWidget(this))),
-      picture_(std::make_unique<TPicture>()) {
-    picture_->OnChange = [this] { PictureChanged(); };
-}
-
-TImage::~TImage() = default;
+} // namespace backend
 
 } // namespace glyphora

@@ -1,8 +1,8 @@
+// The Qt backend's top-level windows and application.
 #include "toolkit/forms.h"
 
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 #include "toolkit/qt/native.h"
-#include "toolkit/qt/widgets_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,23 +28,26 @@ class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm* form) : form_(form) {}
 
+    // Nothing on this platform moves a window to its minimised and maximised positions: the
+    // window keeps them as they were last applied.
+    int placementFlags = 0;
+    TPoint minPosition{-1, -1};
+    TPoint maxPosition{-1, -1};
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter(this).fillRect(event->rect(), ToQColor(form_->Color()));
     }
     void resizeEvent(QResizeEvent*) override { form_->Realign(); }
-    void closeEvent(QCloseEvent* event) override {
-        if (!form_->CloseQuery()) {
-            event->ignore();
-            return;
-        }
-        event->accept();
-        Application->FormClosed(form_);
-    }
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(form_->CloseRequested()); }
 
 private:
     TForm* form_;
 };
+
+FormWidget* FormOf(const detail::NativeWidget* native) {
+    return static_cast<FormWidget*>(native->widget.data());
+}
 
 QFont ToQFont(const TFont& font) {
     QFont f(QString::fromStdString(font.Name));
@@ -54,59 +57,95 @@ QFont ToQFont(const TFont& font) {
 
 } // namespace
 
-// ---- TForm ----
+namespace backend {
 
-TForm::TForm(TComponent* AOwner)
-    : TWinControl(AOwner, new detail::NativeWidget(new FormWidget(this))) {
-    detail::WidgetOf(this)->setFont(ToQFont(font_));
-    ApplyWindowFlags();
-}
-
-void TForm::SetCaption(const std::string& caption) {
-    caption_ = caption;
-    detail::WidgetOf(this)->setWindowTitle(QString::fromStdString(caption));
+NativeWidget* CreateForm(TForm* form) {
+    auto* widget = new FormWidget(form);
+    detail::BindWidget(widget, form);
+    widget->setFocusPolicy(Qt::NoFocus);
+    return new NativeWidget(widget);
 }
 
-int TForm::Left() const {
-    return detail::WidgetOf(this)->x();
-}
-int TForm::Top() const {
-    return detail::WidgetOf(this)->y();
-}
-int TForm::Width() const {
-    return detail::WidgetOf(this)->frameGeometry().width();
-}
-int TForm::Height() const {
-    return detail::WidgetOf(this)->frameGeometry().height();
+void SetCaption(NativeWidget* form, const std::string& caption) {
+    form->widget->setWindowTitle(QString::fromStdString(caption));
 }
 
-TRect TForm::FrameRect() const {
-    return FromQRect(detail::WidgetOf(this)->frameGeometry());
+void MoveFrame(NativeWidget* form, int left, int top) {
+    form->widget->move(left, top);
 }
 
-TWindowPlacement TForm::WindowPlacement() const {
-    const QWidget* w = detail::WidgetOf(this);
+void SetFrameBounds(NativeWidget* form, const TRect& frame) {
+    QWidget* w = form->widget;
+    const int frameW = w->frameGeometry().width() - w->width();
+    const int frameH = w->frameGeometry().height() - w->height();
+    const bool fixed = w->minimumSize() == w->maximumSize();
+    w->move(frame.Left, frame.Top);
+    SetClientSize(form, frame.Width() - frameW, frame.Height() - frameH, fixed);
+}
+
+void SetClientSize(NativeWidget* form, int width, int height, bool fixed) {
+    if (fixed)
+        form->widget->setFixedSize(width, height);
+    else
+        form->widget->resize(width, height);
+}
+
+void SetFrameStyle(NativeWidget* form, TFormBorderStyle style, bool systemMenu, bool minimize,
+                   bool maximize) {
+    QWidget* w = form->widget;
+    if (style == bsSingle || style == bsDialog) {
+        w->setFixedSize(w->size());
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if (style == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (systemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (minimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (maximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool wasVisible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (wasVisible)
+        w->show();
+}
+
+TSize BorderSize(TFormBorderStyle style) {
+    // The window system draws the frame here, and its decoration is its own; what the border
+    // style stands for is the thin line of one pixel that a framed window has at its edge.
+    return style == bsNone ? TSize{0, 0} : TSize{1, 1};
+}
+
+TWindowPlacement WindowPlacement(const NativeWidget* form) {
+    const FormWidget* w = FormOf(form);
     TWindowPlacement placement;
-    placement.Flags = placementFlags_;
+    placement.Flags = w->placementFlags;
     placement.ShowCmd = w->isMinimized()   ? swShowMinimized
                         : w->isMaximized() ? swShowMaximized
                                            : swShowNormal;
-    placement.MinPosition = minPosition_;
-    placement.MaxPosition = maxPosition_;
-    placement.NormalPosition = FrameRect();
+    placement.MinPosition = w->minPosition;
+    placement.MaxPosition = w->maxPosition;
+    placement.NormalPosition = FromQRect(w->frameGeometry());
     return placement;
 }
 
-void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
-    placementFlags_ = placement.Flags;
-    minPosition_ = placement.MinPosition;
-    maxPosition_ = placement.MaxPosition;
+void SetWindowPlacement(NativeWidget* form, const TWindowPlacement& placement, bool fixedSize) {
+    FormWidget* w = FormOf(form);
+    w->placementFlags = placement.Flags;
+    w->minPosition = placement.MinPosition;
+    w->maxPosition = placement.MaxPosition;
     const TRect& r = placement.NormalPosition;
-    if (borderStyle_ == bsSizeable)
-        SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (fixedSize)
+        w->move(r.Left, r.Top);
     else
-        detail::WidgetOf(this)->move(r.Left, r.Top);
-    QWidget* w = detail::WidgetOf(this);
+        SetFrameBounds(form, r);
     switch (placement.ShowCmd) {
     case swHide:
         w->hide();
@@ -123,149 +162,57 @@ void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
     }
 }
 
-TSize TForm::BorderSize() const {
-    // The window system draws the frame here, and its decoration is its own; what the border
-    // style stands for is the thin line of one pixel that a framed window has at its edge.
-    return borderStyle_ == bsNone ? TSize{0, 0} : TSize{1, 1};
+bool HandleAllocated(const NativeWidget* form) {
+    return form->widget->testAttribute(Qt::WA_WState_Created);
 }
 
-bool TForm::HandleAllocated() const {
-    return detail::WidgetOf(this)->testAttribute(Qt::WA_WState_Created);
+bool Showing(const NativeWidget* form) {
+    return form->widget->isVisible();
 }
 
-void TForm::SetLeft(int left) {
-    detail::WidgetOf(this)->move(left, Top());
+bool Minimized(const NativeWidget* form) {
+    return form->widget->isMinimized();
 }
 
-void TForm::SetTop(int top) {
-    detail::WidgetOf(this)->move(Left(), top);
-}
-
-void TForm::SetBounds(int left, int top, int width, int height) {
-    QWidget* w = detail::WidgetOf(this);
-    const int frameW = w->frameGeometry().width() - w->width();
-    const int frameH = w->frameGeometry().height() - w->height();
-    w->move(left, top);
-    SetClientWidth(width - frameW);
-    SetClientHeight(height - frameH);
-}
-
-void TForm::SetClientWidth(int width) {
-    QWidget* w = detail::WidgetOf(this);
-    if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
-        w->setFixedWidth(width);
-    else
-        w->resize(width, w->height());
-    Realign();
-}
-
-void TForm::SetClientHeight(int height) {
-    QWidget* w = detail::WidgetOf(this);
-    if (borderStyle_ == bsSingle || borderStyle_ == bsDialog)
-        w->setFixedHeight(height);
-    else
-        w->resize(w->width(), height);
-    Realign();
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle style) {
-    borderStyle_ = style;
-    QWidget* w = detail::WidgetOf(this);
-    if (style == bsSingle || style == bsDialog) {
-        w->setFixedSize(w->size());
-    } else {
-        w->setMinimumSize(0, 0);
-        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    ApplyWindowFlags();
-}
-
-void TForm::SetBorderIcons(const TBorderIcons& icons) {
-    borderIcons_ = icons;
-    ApplyWindowFlags();
-}
-
-void TForm::ApplyWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window;
-    if (borderStyle_ == bsNone) {
-        flags |= Qt::FramelessWindowHint;
-    } else {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (borderIcons_.contains(biSystemMenu))
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (borderIcons_.contains(biMinimize) && borderStyle_ != bsDialog)
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable)
-            flags |= Qt::WindowMaximizeButtonHint;
-    }
-    QWidget* w = detail::WidgetOf(this);
-    const bool wasVisible = w->isVisible();
-    w->setWindowFlags(flags);
-    if (wasVisible)
-        w->show();
-}
-
-void TForm::SetFont(const TFont& font) {
-    font_ = font;
-    detail::WidgetOf(this)->setFont(ToQFont(font_));
-}
-
-int TForm::FontTextHeight() const {
-    const QFontMetrics metrics(detail::WidgetOf(this)->font());
-    return metrics.ascent() + metrics.descent();
-}
-
-TWinControl* TForm::ActiveControl() const {
-    if (QWidget* focus = detail::WidgetOf(this)->focusWidget())
-        if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(focus)))
-            return control;
-    return activeControl_;
-}
-
-void TForm::SetActiveControl(TWinControl* control) {
-    activeControl_ = control;
-    if (control && Showing() && control->CanFocus())
-        control->SetFocus();
-}
-
-bool TForm::Showing() const {
-    return detail::WidgetOf(this)->isVisible();
-}
-
-bool TForm::Minimized() const {
-    return detail::WidgetOf(this)->isMinimized();
-}
-
-void TForm::Show() {
-    QWidget* w = detail::WidgetOf(this);
+void ShowWindow(NativeWidget* form) {
+    QWidget* w = form->widget;
     if (w->isVisible()) {
         w->raise();
         w->activateWindow();
-        return;
+    } else {
+        w->show();
     }
-    Application->Dispatch(OnShow, this);
-    w->show();
-    if (activeControl_ && activeControl_->CanFocus())
-        activeControl_->SetFocus();
 }
 
-void TForm::Close() {
-    detail::WidgetOf(this)->close();
+void RequestClose(NativeWidget* form) {
+    form->widget->close();
 }
 
-void TForm::AfterConstruction() {
-    const int actual = FontTextHeight();
-    if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_)
-        ScaleBy(actual, designTextHeight_);
-    for (int i = 0; i < ComponentCount(); ++i)
-        Components(i)->Loaded();
-    Application->Dispatch(OnCreate, this);
+TControl* FocusedControl(const NativeWidget* form) {
+    return ControlOfWidget(form->widget->focusWidget());
 }
 
-// ---- TApplication ----
+// Qt keeps the focus widget of a window itself and gives it back on activation.
+void SetLastFocus(NativeWidget*, NativeWidget*) {}
 
-TApplication::TApplication() : TComponent(nullptr) {
-    Application = this;
+void SetFont(NativeWidget* form, const TFont& font) {
+    form->widget->setFont(ToQFont(font));
+}
+
+int FontTextHeight(const NativeWidget* form) {
+    const QFontMetrics metrics(form->widget->font());
+    return metrics.ascent() + metrics.descent();
+}
+
+// Qt sizes fonts for the screen itself, and a font scaled with the layout stays scaled.
+TFont ScreenFont(const TFont& designed) {
+    return designed;
+}
+bool FontFollowsScreen() {
+    return false;
+}
+
+void StartApplication() {
     // The main form's closing ends the run, not the last window's: an error box closed while
     // no form is visible yet must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -273,40 +220,38 @@ TApplication::TApplication() : TComponent(nullptr) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 }
 
-TApplication::~TApplication() {
-    DestroyComponents();
-    Application = nullptr;
+void SetProgramInfo(const std::string& name, const std::string& desktopId,
+                    const std::string& version, const std::string& company) {
+    LoadIconResource();
+    QApplication::setApplicationName(QString::fromStdString(name));
+    QApplication::setApplicationVersion(QString::fromStdString(version));
+    QApplication::setOrganizationName(QString::fromStdString(company));
+    QApplication::setDesktopFileName(QString::fromStdString(desktopId));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
-void TApplication::Run() {
-    if (terminated_)
-        return;
-    if (mainForm_ && !mainForm_->Showing())
-        mainForm_->Show();
-    if (!terminated_)
+void RunEventLoop(const bool& terminated) {
+    if (!terminated)
         QApplication::exec();
 }
 
-void TApplication::Terminate() {
-    terminated_ = true;
-    // exit() ends the event loop at once. quit() would first ask every window to close, and a
-    // window that is itself in the middle of closing, as the main form is when its close ends
-    // the run, refuses: the request to close would be lost.
+// exit() ends the event loop at once. quit() would first ask every window to close, and a
+// window that is itself in the middle of closing, as the main form is when its close ends the
+// run, refuses: the request to close would be lost.
+void QuitEventLoop() {
     QApplication::exit(0);
 }
-
-namespace detail {
 
 void ReleaseMouseCapture() {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 }
 
-void ShowSystemErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text) {
     TForm* mainForm = Application->MainForm();
     QWidget* parent = QApplication::activeWindow();
     if (!parent && mainForm && mainForm->Showing())
-        parent = WidgetOf(mainForm);
+        parent = detail::WidgetOf(mainForm);
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -314,7 +259,7 @@ void ShowSystemErrorBox(const std::string& caption, const std::string& text) {
     box.exec();
 }
 
-} // namespace detail
+} // namespace backend
 
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -329,16 +274,6 @@ TSize ScreenSize() {
 int ScreenColorDepth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->depth() : 0;
-}
-
-void TApplication::SetProgramInfo(const std::string& name, const std::string& desktopId,
-                                  const std::string& version, const std::string& company) {
-    LoadIconResource();
-    QApplication::setApplicationName(QString::fromStdString(name));
-    QApplication::setApplicationVersion(QString::fromStdString(version));
-    QApplication::setOrganizationName(QString::fromStdString(company));
-    QApplication::setDesktopFileName(QString::fromStdString(desktopId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
 } // namespace glyphora

@@ -1,7 +1,7 @@
 #include "toolkit/menus.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
-#include "toolkit/platform_p.h"
 #include "toolkit/qt/native.h"
 
 #include <QAction>

@@ -15,7 +15,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringView>
 #include <QWidget>
 
 namespace glyphora {
@@ -72,12 +71,6 @@ inline QImage QImageView(const graphics::Image& image) {
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                   QImage::Format_ARGB32_Premultiplied);
 }
-// Characters as the text box counts them: Unicode code points, so that a character outside the
-// basic plane is one character, not two.
-int CodePointCount(QStringView text);
-// The first n code points of text.
-QString LeftCodePoints(const QString& text, int n);
-
 // An image's copy of a Qt image's pixels, made opaque.
 graphics::Image ToImage(const QImage& image);
 

@@ -1,6 +1,8 @@
+// The Qt backend's text box: a line edit that shows and edits the text, and hands what the user
+// types, pastes or otherwise enters to the box's rules.
 #include "toolkit/stdctrls.h"
 
-#include "toolkit/forms.h"
+#include "toolkit/backend.h"
 #include "toolkit/qt/native.h"
 
 #include <QAction>
@@ -13,117 +15,33 @@
 #include <QPointer>
 #include <QValidator>
 
-#include <algorithm>
-#include <limits>
-
 namespace glyphora {
 
-int CodePointCount(QStringView text) {
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++n)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return n;
+namespace {
+
+std::u16string ToU16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+QString FromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QString LeftCodePoints(const QString& text, int n) {
-    qsizetype i = 0;
-    for (int k = 0; k < n && i < text.size(); ++k, ++i)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return text.left(i);
-}
-
-namespace detail {
-
-// The text box's rules for what the user enters, on the widget's own UTF-16 text.
-class EditPeer {
+// Every edit of the user passes through the validator, whichever way it came (drop,
+// middle-click, input method): what the box's rules make of it is what the line edit keeps.
+class EditValidator : public QValidator {
 public:
-    explicit EditPeer(TEdit* edit) : edit_(edit) {}
-
-    QString Text() const { return QString::fromStdString(edit_->text_); }
-    bool SettingText() const { return edit_->settingText_; }
-    void TextChanged(const QString& text) { edit_->TextChanged(text.toStdString()); }
-
-    // Case conversion for what the user enters.
-    QString ConvertCase(const QString& text) const {
-        switch (edit_->charCase_) {
-        case ecUpperCase:
-            return text.toUpper();
-        case ecLowerCase:
-            return text.toLower();
-        case ecNormal:
-            break;
-        }
-        return text;
+    EditValidator(TEdit* edit, QObject* parent) : QValidator(parent), edit_(edit) {}
+    State validate(QString& input, int& pos) const override {
+        std::u16string proposed = ToU16(input);
+        if (edit_->FitEdit(proposed, pos))
+            input = FromU16(proposed);
+        return Acceptable;
     }
-
-    // How many more characters the user can add when the selection is replaced.
-    int Room(int selectedLength) const {
-        if (edit_->maxLength_ <= 0)
-            return std::numeric_limits<int>::max();
-        return std::max(edit_->maxLength_ - (CodePointCount(Text()) - selectedLength), 0);
-    }
-
-    // The user's edit as a whole (for the widget's validator): the part of proposed that
-    // differs from the current text is converted to CharCase and cut to what fits MaxLength,
-    // and the cursor put after it.
-    void FitUserEdit(QString& proposed, int& cursor) const;
 
 private:
     TEdit* edit_;
 };
 
-void EditPeer::FitUserEdit(QString& proposed, int& cursor) const {
-    if (SettingText())
-        return;
-    const QString old = Text();
-    const qsizetype shorter = std::min(old.size(), proposed.size());
-    // The changed part ends where the cursor stands after the edit, unless the texts differ
-    // further on; the unchanged tail is matched first, the head from what is left.
-    qsizetype tail = 0;
-    const qsizetype tailLimit = std::min<qsizetype>(shorter, proposed.size() - cursor);
-    while (tail < tailLimit && old[old.size() - 1 - tail] == proposed[proposed.size() - 1 - tail])
-        ++tail;
-    qsizetype head = 0;
-    while (head < shorter - tail && old[head] == proposed[head])
-        ++head;
-    // A surrogate pair is never split between the unchanged and the changed part.
-    if (head > 0 && proposed[head - 1].isHighSurrogate())
-        --head;
-    if (tail > 0 && proposed[proposed.size() - tail].isLowSurrogate())
-        --tail;
-    const QString removed = old.mid(head, old.size() - tail - head);
-    const QString inserted = proposed.mid(head, proposed.size() - tail - head);
-    const QString fitted = LeftCodePoints(ConvertCase(inserted), Room(CodePointCount(removed)));
-    if (fitted == inserted)
-        return;
-    proposed = proposed.left(head) + fitted + proposed.right(tail);
-    cursor = int(head + fitted.size());
-}
-
-} // namespace detail
-
-namespace {
-
-using detail::EditPeer;
-
-// Every edit of the user passes through the validator, whichever way it came (keys, paste,
-// drop, middle-click, input method): the last place where case and length are enforced.
-class EditValidator : public QValidator {
-public:
-    EditValidator(TEdit* edit, QObject* parent) : QValidator(parent), edit_(edit) {}
-    State validate(QString& input, int& pos) const override {
-        edit_.FitUserEdit(input, pos);
-        return Acceptable;
-    }
-
-private:
-    EditPeer edit_;
-};
-
-// The widget converts typed keys and pastes before the line edit sees them, so that undo keeps
-// working: a change the validator has to make to an edit clears the line edit's undo history.
 class EditWidget : public QLineEdit {
 public:
     explicit EditWidget(TEdit* edit) : edit_(edit) {}
@@ -136,32 +54,20 @@ protected:
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            PasteClipboard();
+            edit_->PasteRequested();
             event->accept();
             return;
         }
-        const QString text = event->text();
-        const bool typing = !text.isEmpty() && text.front().isPrint() &&
+        const QList<uint> text = event->text().toUcs4();
+        const bool typing = !text.isEmpty() && QChar::isPrint(char32_t(text.front())) &&
                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (!typing) {
             QLineEdit::keyPressEvent(event);
             return;
         }
-        if (edit_.Room(CodePointCount(selectedText())) <= 0) {
-            event->accept();
-            return;
-        }
-        const QString converted = edit_.ConvertCase(text);
-        if (converted == text) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
-        QKeyEvent convertedEvent(event->type(), event->key(), event->modifiers(),
-                                 event->nativeScanCode(), event->nativeVirtualKey(),
-                                 event->nativeModifiers(), converted, event->isAutoRepeat(),
-                                 event->count());
-        QLineEdit::keyPressEvent(&convertedEvent);
-        event->setAccepted(convertedEvent.isAccepted());
+        for (const uint c : text)
+            edit_->CharTyped(char32_t(c));
+        event->accept();
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override { ShowEditMenu(event->globalPos()); }
@@ -182,52 +88,56 @@ private:
             // The standard menu names its items only by their (translated) captions.
             if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
                 action->disconnect();
-                connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
+                connect(action, &QAction::triggered, this, [this] { edit_->PasteRequested(); });
             }
         }
         menu->exec(globalPos);
         delete menu.data();
     }
 
-public:
-    // Inserts text where the cursor is, as a paste does: case converted and cut to fit.
-    void Paste(const QString& text) {
-        const QString fitted =
-            LeftCodePoints(edit_.ConvertCase(text), edit_.Room(CodePointCount(selectedText())));
-        if (fitted.isEmpty() && !hasSelectedText())
-            return;
-        insert(fitted);
-    }
-
-private:
-    void PasteClipboard() { Paste(QGuiApplication::clipboard()->text()); }
-
-    EditPeer edit_;
+    TEdit* edit_;
 };
+
+QLineEdit* LineOf(const detail::NativeWidget* edit) {
+    return static_cast<QLineEdit*>(edit->widget.data());
+}
 
 } // namespace
 
-TEdit::TEdit(TComponent* AOwner)
-    : TWinControl(AOwner, new detail::NativeWidget(new EditWidget(this))) {
-    auto* line = static_cast<QLineEdit*>(detail::WidgetOf(this));
-    line->setValidator(new EditValidator(this, line));
+namespace backend {
+
+NativeWidget* CreateEdit(TEdit* edit) {
+    auto* line = new EditWidget(edit);
+    detail::BindWidget(line, edit);
+    line->setValidator(new EditValidator(edit, line));
     QObject::connect(line, &QLineEdit::textChanged, line,
-                     [this](const QString& text) { EditPeer(this).TextChanged(text); });
-    SetTabStop(true);
-    SetColor(clWindow);
+                     [edit](const QString& text) { edit->TextChanged(ToU16(text)); });
+    return new NativeWidget(line);
 }
 
-void TEdit::SetText(const std::string& text) {
-    if (text == text_)
-        return;
-    auto* line = static_cast<QLineEdit*>(detail::WidgetOf(this));
-    settingText_ = true;
-    line->setText(QString::fromStdString(text));
-    settingText_ = false;
+std::u16string EditText(const NativeWidget* edit) {
+    return ToU16(LineOf(edit)->text());
 }
 
-void TEdit::PasteText(const std::string& text) {
-    static_cast<EditWidget*>(detail::WidgetOf(this))->Paste(QString::fromStdString(text));
+EditSelection Selection(const NativeWidget* edit) {
+    const QLineEdit* line = LineOf(edit);
+    if (!line->hasSelectedText())
+        return {std::size_t(line->cursorPosition()), std::size_t(line->cursorPosition())};
+    return {std::size_t(line->selectionStart()), std::size_t(line->selectionEnd())};
 }
+
+void ReplaceSelection(NativeWidget* edit, std::u16string_view text) {
+    LineOf(edit)->insert(FromU16(text));
+}
+
+void SetEditText(NativeWidget* edit, std::u16string_view text) {
+    LineOf(edit)->setText(FromU16(text));
+}
+
+std::u16string ClipboardText() {
+    return ToU16(QGuiApplication::clipboard()->text());
+}
+
+} // namespace backend
 
 } // namespace glyphora

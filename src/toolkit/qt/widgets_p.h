@@ -14,7 +14,7 @@ namespace glyphora::detail {
 // control. A right-click on a control without a menu of its own goes on to the parent widget.
 template <class Base> class ControlWidget : public Base {
 public:
-    explicit ControlWidget(TControl* control) : control_(control) {}
+    explicit ControlWidget(TControl* control) : control_(control) { BindWidget(this, control); }
     TControl* Control() const { return control_; }
 
 protected:

@@ -1,9 +1,11 @@
 #include "toolkit/clipboard.h"
 
 #include "core/errors.h"
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/win32/native.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -72,5 +74,23 @@ TClipboard* Clipboard() {
     static TClipboard clipboard;
     return &clipboard;
 }
+
+namespace backend {
+
+std::u16string ClipboardText() {
+    std::u16string text;
+    const OpenedClipboard clipboard(nullptr);
+    if (!clipboard.Open())
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT))
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
+            text.assign(chars, std::find(chars, chars + limit, L'\0'));
+            GlobalUnlock(data);
+        }
+    return text;
+}
+
+} // namespace backend
 
 } // namespace glyphora

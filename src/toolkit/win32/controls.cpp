@@ -1,7 +1,7 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
-#include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
 
 #include <algorithm>
@@ -34,18 +34,9 @@ void RegisterWindowClass(WNDPROC procedure) {
     (void)registered;
 }
 
-// The bounds of a control in its parent's client area.
-TRect BoundsOf(const TControl* control) {
-    const detail::NativeWidget* native = control->Native();
-    if (!native->hwnd)
-        return native->bounds;
-    RECT r;
-    GetWindowRect(native->hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(native->hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
-}
-
 void InvalidateInParent(const TControl* control) {
+    if (!control)
+        return;
     const HWND parent = detail::ClientHandleOf(control->Parent());
     if (!parent)
         return;
@@ -141,22 +132,6 @@ NativeWidget* WidgetOfWindow(HWND hwnd) {
     return hwnd ? reinterpret_cast<NativeWidget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
-void PlaceControl(TControl* control, int left, int top, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    NativeWidget* native = control->Native();
-    if (native->hwnd) {
-        MoveWindow(native->hwnd, left, top, width, height, TRUE);
-        return;
-    }
-    const TSize oldSize = native->bounds.Size();
-    InvalidateInParent(control);
-    native->bounds = TRect::FromBounds(left, top, width, height);
-    InvalidateInParent(control);
-    if (native->bounds.Size() != oldSize)
-        native->Resized();
-}
-
 } // namespace detail
 
 namespace win32 {
@@ -213,134 +188,118 @@ graphics::Image MemoryCanvas::Pixels() const {
 
 } // namespace win32
 
-// ---- TControl ----
+namespace backend {
 
-TControl::TControl(TComponent* AOwner, detail::NativeWidget* native)
-    : TComponent(AOwner), native_(native) {
-    native->control = this;
+void Destroy(NativeWidget* native) {
+    if (!native->hwnd && native->control && native->control->Parent())
+        InvalidateInParent(native->control);
+    delete native;
 }
 
-TControl::~TControl() {
-    if (parent_) {
-        std::erase(parent_->controls_, this);
-        if (!native_->hwnd)
-            InvalidateInParent(this);
-    }
-    delete native_;
-}
-
-void TControl::SetParent(TWinControl* parent) {
-    if (parent == parent_)
-        return;
-    if (parent_) {
-        if (!native_->hwnd)
-            InvalidateInParent(this);
-        std::erase(parent_->controls_, this);
-        parent_->Realign();
-    }
-    parent_ = parent;
-    if (const HWND hwnd = native_->hwnd) {
-        const HWND client = parent_ ? detail::ClientHandleOf(parent_) : win32::ParkingWindow();
+void SetParent(NativeWidget* native, NativeWidget* oldClient, NativeWidget* newClient) {
+    if (const HWND hwnd = native->hwnd) {
+        const HWND client = newClient ? newClient->hwnd : win32::ParkingWindow();
         ::SetParent(hwnd, client);
         // A child window takes the font of the form it is put in.
-        if (parent_)
+        if (newClient)
             if (const auto font = SendMessageW(GetAncestor(client, GA_ROOT), WM_GETFONT, 0, 0))
                 SendMessageW(hwnd, WM_SETFONT, WPARAM(font), FALSE);
-    }
-    if (parent_) {
-        parent_->controls_.push_back(this);
-        if (native_->hwnd)
-            ShowWindow(native_->hwnd, visible_ ? SW_SHOWNA : SW_HIDE);
-        else
-            InvalidateInParent(this);
-        parent_->Realign();
-    }
-}
-
-int TControl::Left() const {
-    return BoundsOf(this).Left;
-}
-int TControl::Top() const {
-    return BoundsOf(this).Top;
-}
-int TControl::Width() const {
-    return BoundsOf(this).Width();
-}
-int TControl::Height() const {
-    return BoundsOf(this).Height();
-}
-
-void TControl::SetVisible(bool visible) {
-    visible_ = visible;
-    if (!parent_)
         return;
-    if (native_->hwnd)
-        ShowWindow(native_->hwnd, visible ? SW_SHOWNA : SW_HIDE);
+    }
+    const TRect& b = native->bounds;
+    const RECT r{b.Left, b.Top, b.Right, b.Bottom};
+    for (NativeWidget* client : {oldClient, newClient})
+        if (client && client->hwnd)
+            InvalidateRect(client->hwnd, &r, FALSE);
+}
+
+TRect Bounds(const NativeWidget* native) {
+    if (!native->hwnd)
+        return native->bounds;
+    RECT r;
+    GetWindowRect(native->hwnd, &r);
+    if (GetWindowLongPtrW(native->hwnd, GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(HWND_DESKTOP, GetParent(native->hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+}
+
+void SetBounds(NativeWidget* native, int left, int top, int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (native->hwnd) {
+        MoveWindow(native->hwnd, left, top, width, height, TRUE);
+        return;
+    }
+    const TSize oldSize = native->bounds.Size();
+    InvalidateInParent(native->control);
+    native->bounds = TRect::FromBounds(left, top, width, height);
+    InvalidateInParent(native->control);
+    if (native->bounds.Size() != oldSize)
+        native->Resized();
+}
+
+void SetVisible(NativeWidget* native, bool visible) {
+    if (native->hwnd)
+        ::ShowWindow(native->hwnd, visible ? SW_SHOWNA : SW_HIDE);
     else
-        InvalidateInParent(this);
+        InvalidateInParent(native->control);
 }
 
-void TControl::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (native_->hwnd)
-        EnableWindow(native_->hwnd, enabled);
+void SetEnabled(NativeWidget* native, bool enabled) {
+    if (native->hwnd)
+        EnableWindow(native->hwnd, enabled);
 }
 
-void TControl::Invalidate() {
-    if (native_->hwnd)
-        InvalidateRect(native_->hwnd, nullptr, FALSE);
+void Invalidate(NativeWidget* native) {
+    if (native->hwnd)
+        InvalidateRect(native->hwnd, nullptr, FALSE);
     else
-        InvalidateInParent(this);
+        InvalidateInParent(native->control);
 }
 
-// ---- TWinControl ----
-
-TWinControl::TWinControl(TComponent* AOwner, detail::NativeWidget* native)
-    : TControl(AOwner, native) {}
-
-void TWinControl::SetTabStop(bool tabStop) {
-    tabStop_ = tabStop;
-    const HWND hwnd = detail::HandleOf(this);
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    SetWindowLongPtrW(hwnd, GWL_STYLE,
+// On a top-level window the bit of WS_TABSTOP is the maximise box: only children have it.
+void SetTabStop(NativeWidget* native, bool tabStop) {
+    const LONG_PTR style = GetWindowLongPtrW(native->hwnd, GWL_STYLE);
+    if (!(style & WS_CHILD))
+        return;
+    SetWindowLongPtrW(native->hwnd, GWL_STYLE,
                       tabStop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
 }
 
-void TWinControl::SetFocus() {
-    ::SetFocus(detail::HandleOf(this));
+void SetFocus(NativeWidget* native) {
+    ::SetFocus(native->hwnd);
 }
 
-bool TWinControl::Focused() const {
-    return GetFocus() == detail::HandleOf(this);
+bool HasFocus(const NativeWidget* native) {
+    return native->hwnd && GetFocus() == native->hwnd;
 }
 
-TRect TWinControl::ClientRect() const {
-    const HWND hwnd = detail::HandleOf(this);
-    const HWND client = detail::ClientHandleOf(this);
+TRect ClientRect(const NativeWidget* native, const NativeWidget* client) {
     RECT window;
-    GetWindowRect(hwnd, &window);
+    GetWindowRect(native->hwnd, &window);
     RECT area;
-    GetClientRect(client, &area);
+    GetClientRect(client->hwnd, &area);
     POINT origin{0, 0};
-    ClientToScreen(client, &origin);
+    ClientToScreen(client->hwnd, &origin);
     return TRect::FromBounds(int(origin.x - window.left), int(origin.y - window.top),
                              int(area.right), int(area.bottom));
 }
 
 // The client window and its children paint into memory as they paint on the screen.
-graphics::Image TWinControl::PaintedPixels() const {
-    const HWND client = detail::ClientHandleOf(this);
-    if (!client)
+graphics::Image PaintedPixels(NativeWidget* client) {
+    if (!client->hwnd)
         return {};
     RECT area;
-    GetClientRect(client, &area);
+    GetClientRect(client->hwnd, &area);
     win32::MemoryCanvas canvas(int(area.right), int(area.bottom));
     if (!canvas.Valid())
         return {};
     PatBlt(canvas.Dc(), 0, 0, canvas.Width(), canvas.Height(), BLACKNESS);
-    SendMessageW(client, WM_PRINTCLIENT, WPARAM(canvas.Dc()),
+    SendMessageW(client->hwnd, WM_PRINTCLIENT, WPARAM(canvas.Dc()),
                  PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     return canvas.Pixels();
 }
+
+} // namespace backend
 
 } // namespace glyphora

@@ -1,8 +1,8 @@
 #include "toolkit/dialogs.h"
 
 #include "core/utf16.h"
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
-#include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
 
 #include <commdlg.h>
@@ -61,11 +61,14 @@ constexpr std::size_t kMaxPath = 32768;
 
 } // namespace
 
-namespace detail {
+namespace backend {
+
+using detail::CustomColorSlots;
+using detail::kCustomColorCount;
 
 // The dialog is always told that the folder must exist and to leave the process's current
 // folder as it was. ofOldStyleDialog is not offered: the Explorer-style dialog is the only one.
-bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
+bool ExecuteSaveDialog(TSaveDialog& dialog) {
     const std::wstring filter = SystemFilter(dialog.Filter);
     const std::wstring initialDir = toWide(dialog.InitialDir);
     const std::wstring title = toWide(dialog.Title);
@@ -97,8 +100,8 @@ bool ExecuteSystemSaveDialog(TSaveDialog& dialog) {
     return true;
 }
 
-bool ExecuteSystemColorDialog(TColorDialog& dialog) {
-    const CustomColorSlots atOpening = CustomColorSlotsOf(dialog.CustomColors);
+bool ExecuteColorDialog(TColorDialog& dialog) {
+    const CustomColorSlots atOpening = detail::CustomColorSlotsOf(dialog.CustomColors);
     COLORREF custom[kCustomColorCount];
     for (int slot = 0; slot < kCustomColorCount; ++slot)
         custom[slot] = COLORREF(atOpening[std::size_t(slot)]);
@@ -125,10 +128,10 @@ bool ExecuteSystemColorDialog(TColorDialog& dialog) {
     CustomColorSlots chosen;
     for (int slot = 0; slot < kCustomColorCount; ++slot)
         chosen[std::size_t(slot)] = TColor(custom[slot] & 0xFFFFFFu);
-    dialog.CustomColors = CustomColorEntriesOf(chosen);
+    dialog.CustomColors = detail::CustomColorEntriesOf(chosen);
     return true;
 }
 
-} // namespace detail
+} // namespace backend
 
 } // namespace glyphora

@@ -1,5 +1,6 @@
 #include "toolkit/extctrls.h"
 
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/win32/native.h"
 
@@ -50,9 +51,9 @@ private:
     HWND viewport_ = nullptr;
 };
 
-// The inner area, which paints its colour and every image on it in one go, off the screen
-// first, so that a change of all the pictures never flickers. The images have no windows of
-// their own: their mouse input comes here too.
+// The inner area, which presents the box's composed pixels in one go, so that a change of all
+// the pictures never flickers. The images have no windows of their own: their mouse input
+// comes here too.
 class ScrollBoxViewport : public detail::NativeWidget {
 public:
     ScrollBoxViewport(TScrollBox* box, HWND frame) : box_(box) {
@@ -65,17 +66,13 @@ public:
             return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            const HDC dc = BeginPaint(hwnd, &ps);
-            Paint(dc, ps.rcPaint);
+            Paint(BeginPaint(hwnd, &ps));
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_PRINTCLIENT: {
-            RECT all;
-            GetClientRect(hwnd, &all);
-            Paint(HDC(wParam), all);
+        case WM_PRINTCLIENT:
+            Paint(HDC(wParam));
             return 0;
-        }
         case WM_LBUTTONDBLCLK:
             ControlAt({short(LOWORD(lParam)), short(HIWORD(lParam))})->DblClick();
             return 0;
@@ -103,57 +100,23 @@ public:
     }
 
 private:
-    // The visible image under a point of the area, the last one placed on top; else the box.
-    TControl* ControlAt(POINT p) const {
-        for (int i = box_->ControlCount() - 1; i >= 0; --i) {
-            TControl* c = box_->Controls(i);
-            if (c->Visible() && !c->Native()->hwnd && p.x >= c->Left() && p.y >= c->Top() &&
-                p.x < c->Left() + c->Width() && p.y < c->Top() + c->Height())
-                return c;
-        }
-        return box_;
-    }
+    TControl* ControlAt(POINT p) const { return box_->ControlAt({int(p.x), int(p.y)}); }
 
-    void Paint(HDC dc, const RECT& area) {
-        const int width = int(area.right - area.left);
-        const int height = int(area.bottom - area.top);
-        win32::MemoryCanvas canvas(width, height);
-        if (!canvas.Valid())
+    // The area as the box composes it, presented whole; the paint's clipping keeps to what
+    // needs it.
+    void Paint(HDC dc) {
+        const graphics::Image area = box_->ComposedArea();
+        if (area.empty())
             return;
-        const graphics::Pixel background = ColorToPixel(box_->Color()) & 0xFFFFFFu;
-        std::fill_n(canvas.Bits(), std::size_t(width) * std::size_t(height), background);
-        for (int i = 0; i < box_->ControlCount(); ++i) {
-            auto* image = dynamic_cast<TImage*>(box_->Controls(i));
-            if (image && image->Visible())
-                DrawImage(canvas, *image, int(area.left), int(area.top));
-        }
-        GdiFlush();
-        BitBlt(dc, int(area.left), int(area.top), width, height, canvas.Dc(), 0, 0, SRCCOPY);
-    }
-
-    // The image's drawn pixels, clipped to the image's bounds; the transparent ones are left
-    // out, so that what lies below shows through.
-    static void DrawImage(win32::MemoryCanvas& canvas, const TImage& image, int areaLeft,
-                          int areaTop) {
-        const graphics::Image& drawn = image.DrawnImage();
-        if (drawn.empty())
-            return;
-        const TPoint origin = image.DrawnOrigin();
-        const int x0 = image.Left() + origin.X - areaLeft;
-        const int y0 = image.Top() + origin.Y - areaTop;
-        const int left = std::max({x0, image.Left() - areaLeft, 0});
-        const int top = std::max({y0, image.Top() - areaTop, 0});
-        const int right =
-            std::min({x0 + drawn.width, image.Left() + image.Width() - areaLeft, canvas.Width()});
-        const int bottom =
-            std::min({y0 + drawn.height, image.Top() + image.Height() - areaTop, canvas.Height()});
-        for (int y = top; y < bottom; ++y) {
-            const graphics::Pixel* from = drawn.row(y - y0);
-            std::uint32_t* to = canvas.Bits() + std::size_t(y) * std::size_t(canvas.Width());
-            for (int x = left; x < right; ++x)
-                if (const graphics::Pixel p = from[x - x0]; p != graphics::kTransparent)
-                    to[x] = p & 0xFFFFFFu;
-        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = area.width;
+        info.bmiHeader.biHeight = -area.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, DWORD(area.width), DWORD(area.height), 0, 0, 0,
+                          UINT(area.height), area.pixels.data(), &info, DIB_RGB_COLORS);
     }
 
     TScrollBox* box_;
@@ -166,33 +129,27 @@ public:
 
 } // namespace
 
-// ---- TScrollBox ----
+namespace backend {
 
-TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, new ScrollBoxFrame(this)) {
-    auto* frame = static_cast<ScrollBoxFrame*>(Native());
-    auto* viewport = new ScrollBoxViewport(this, frame->hwnd);
-    viewport->control = this;
-    viewport_ = viewport;
-    frame->SetViewport(viewport->hwnd);
-    SetColor(clWindow);
+NativeWidget* CreateScrollBoxFrame(TScrollBox* box) {
+    auto* frame = new ScrollBoxFrame(box);
+    frame->control = box;
+    return frame;
 }
 
-// The viewport's window goes with the frame's, its parent.
-TScrollBox::~TScrollBox() {
-    delete viewport_;
+NativeWidget* CreateScrollBoxClient(TScrollBox* box, NativeWidget* frame) {
+    auto* viewport = new ScrollBoxViewport(box, frame->hwnd);
+    viewport->control = box;
+    static_cast<ScrollBoxFrame*>(frame)->SetViewport(viewport->hwnd);
+    return viewport;
 }
 
-void TScrollBox::ColorChanged() {
-    InvalidateRect(detail::ClientHandleOf(this), nullptr, FALSE);
+NativeWidget* CreateImage(TImage* image) {
+    auto* widget = new ImageWidget;
+    widget->control = image;
+    return widget;
 }
 
-// ---- TImage ----
-
-TImage::TImage(TComponent* AOwner)
-    : TControl(AOwner, new ImageWidget), picture_(std::make_unique<TPicture>()) {
-    picture_->OnChange = [this] { PictureChanged(); };
-}
-
-TImage::~TImage() = default;
+} // namespace backend
 
 } // namespace glyphora

@@ -1,7 +1,7 @@
 #include "toolkit/forms.h"
 
 #include "core/utf16.h"
-#include "toolkit/platform_p.h"
+#include "toolkit/backend.h"
 #include "toolkit/win32/native.h"
 
 #include <algorithm>
@@ -40,10 +40,8 @@ public:
                 form_->Realign();
             return 0;
         case WM_CLOSE:
-            if (form_->CloseQuery()) {
+            if (form_->CloseRequested())
                 ShowWindow(hwnd, SW_HIDE);
-                Application->FormClosed(form_);
-            }
             return 0;
         case WM_GETFONT:
             return LRESULT(font);
@@ -76,8 +74,8 @@ private:
     TForm* form_;
 };
 
-FormWidget* FormWidgetOf(const TForm* form) {
-    return static_cast<FormWidget*>(form->Native());
+FormWidget* FormOf(const detail::NativeWidget* native) {
+    return static_cast<FormWidget*>(const_cast<detail::NativeWidget*>(native));
 }
 
 DWORD StyleOf(HWND hwnd) {
@@ -94,7 +92,7 @@ SIZE FrameSizeFor(HWND hwnd, int clientWidth, int clientHeight) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-void SetClientSize(HWND hwnd, int width, int height) {
+void ResizeClient(HWND hwnd, int width, int height) {
     const SIZE frame = FrameSizeFor(hwnd, width, height);
     SetWindowPos(hwnd, nullptr, 0, 0, frame.cx, frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -108,41 +106,79 @@ RECT ClientArea(HWND hwnd) {
 
 } // namespace
 
-// ---- TForm ----
+namespace backend {
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget(this)) {
-    SetFont(font_);
-    ApplyWindowFlags();
-}
-
-void TForm::SetCaption(const std::string& caption) {
-    caption_ = caption;
-    SetWindowTextW(detail::HandleOf(this), toWide(caption).c_str());
+NativeWidget* CreateForm(TForm* form) {
+    auto* widget = new FormWidget(form);
+    widget->control = form;
+    return widget;
 }
 
-int TForm::Left() const {
-    return FrameRect().Left;
-}
-int TForm::Top() const {
-    return FrameRect().Top;
-}
-int TForm::Width() const {
-    return FrameRect().Width();
-}
-int TForm::Height() const {
-    return FrameRect().Height();
+void SetCaption(NativeWidget* form, const std::string& caption) {
+    SetWindowTextW(form->hwnd, toWide(caption).c_str());
 }
 
-TRect TForm::FrameRect() const {
-    RECT r;
-    GetWindowRect(detail::HandleOf(this), &r);
-    return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+void MoveFrame(NativeWidget* form, int left, int top) {
+    SetWindowPos(form->hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetFrameBounds(NativeWidget* form, const TRect& frame) {
+    SetWindowPos(form->hwnd, nullptr, frame.Left, frame.Top, std::max(frame.Width(), 0),
+                 std::max(frame.Height(), 0), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The frame's style alone keeps the user from sizing it.
+void SetClientSize(NativeWidget* form, int width, int height, bool) {
+    ResizeClient(form->hwnd, width, height);
+}
+
+// The client area keeps its size when the frame changes.
+void SetFrameStyle(NativeWidget* form, TFormBorderStyle borderStyle, bool systemMenu, bool minimize,
+                   bool maximize) {
+    const HWND hwnd = form->hwnd;
+    DWORD style = (StyleOf(hwnd) & (WS_VISIBLE | WS_MINIMIZE | WS_DISABLED)) | WS_CLIPCHILDREN;
+    DWORD exStyle = ExStyleOf(hwnd) & ~DWORD(WS_EX_DLGMODALFRAME);
+    if (borderStyle == bsNone) {
+        style |= WS_POPUP;
+    } else {
+        style |= WS_OVERLAPPED | WS_CAPTION;
+        if (borderStyle == bsSizeable)
+            style |= WS_THICKFRAME;
+        if (borderStyle == bsDialog)
+            exStyle |= WS_EX_DLGMODALFRAME;
+        if (systemMenu)
+            style |= WS_SYSMENU;
+        if (minimize)
+            style |= WS_MINIMIZEBOX;
+        if (maximize)
+            style |= WS_MAXIMIZEBOX;
+    }
+    const RECT client = ClientArea(hwnd);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR(style));
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, LONG_PTR(exStyle));
+    const SIZE frame = FrameSizeFor(hwnd, int(client.right), int(client.bottom));
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+TSize BorderSize(TFormBorderStyle style) {
+    switch (style) {
+    case bsNone:
+        return {0, 0};
+    case bsSingle:
+        return {GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
+    case bsDialog:
+        return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
+    case bsSizeable:
+        break;
+    }
+    return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
 }
 
 // The system's record, taken as it is, minimised and maximised positions included; only the show
 // command is told from the window's state, so that a hidden window reads as shown normally.
-TWindowPlacement TForm::WindowPlacement() const {
-    const HWND hwnd = detail::HandleOf(this);
+TWindowPlacement WindowPlacement(const NativeWidget* form) {
+    const HWND hwnd = form->hwnd;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(hwnd, &wp);
@@ -158,7 +194,7 @@ TWindowPlacement TForm::WindowPlacement() const {
     return placement;
 }
 
-void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
+void SetWindowPlacement(NativeWidget* form, const TWindowPlacement& placement, bool fixedSize) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     wp.flags = UINT(placement.Flags);
@@ -167,100 +203,63 @@ void TForm::SetWindowPlacement(const TWindowPlacement& placement) {
     wp.ptMaxPosition = {placement.MaxPosition.X, placement.MaxPosition.Y};
     const TRect& r = placement.NormalPosition;
     wp.rcNormalPosition = {r.Left, r.Top, r.Right, r.Bottom};
-    if (borderStyle_ != bsSizeable) {
-        wp.rcNormalPosition.right = r.Left + Width();
-        wp.rcNormalPosition.bottom = r.Top + Height();
+    if (fixedSize) {
+        RECT frame;
+        GetWindowRect(form->hwnd, &frame);
+        wp.rcNormalPosition.right = r.Left + (frame.right - frame.left);
+        wp.rcNormalPosition.bottom = r.Top + (frame.bottom - frame.top);
     }
-    ::SetWindowPlacement(detail::HandleOf(this), &wp);
+    ::SetWindowPlacement(form->hwnd, &wp);
 }
 
-TSize TForm::BorderSize() const {
-    switch (borderStyle_) {
-    case bsNone:
-        return {0, 0};
-    case bsSingle:
-        return {GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
-    case bsDialog:
-        return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
-    case bsSizeable:
-        break;
+bool HandleAllocated(const NativeWidget* form) {
+    return FormOf(form)->shown;
+}
+
+bool Showing(const NativeWidget* form) {
+    return IsWindowVisible(form->hwnd);
+}
+
+bool Minimized(const NativeWidget* form) {
+    return IsIconic(form->hwnd);
+}
+
+// The first show takes the show command the program was started with (maximised, minimised),
+// as the system hands it to the first window shown.
+void ShowWindow(NativeWidget* form) {
+    FormWidget* widget = FormOf(form);
+    if (IsWindowVisible(widget->hwnd)) {
+        if (IsIconic(widget->hwnd))
+            ::ShowWindow(widget->hwnd, SW_RESTORE);
+        SetForegroundWindow(widget->hwnd);
+        return;
     }
-    return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
+    ::ShowWindow(widget->hwnd, widget->shown ? SW_SHOW : SW_SHOWDEFAULT);
+    widget->shown = true;
+    UpdateWindow(widget->hwnd);
 }
 
-bool TForm::HandleAllocated() const {
-    return FormWidgetOf(this)->shown;
+void RequestClose(NativeWidget* form) {
+    SendMessageW(form->hwnd, WM_CLOSE, 0, 0);
 }
 
-void TForm::SetLeft(int left) {
-    SetWindowPos(detail::HandleOf(this), nullptr, left, Top(), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+TControl* FocusedControl(const NativeWidget* form) {
+    const FormWidget* widget = FormOf(form);
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(widget->hwnd, focus))
+        focus = widget->lastFocus;
+    if (!focus || !IsChild(widget->hwnd, focus))
+        return nullptr;
+    const NativeWidget* native = detail::WidgetOfWindow(focus);
+    return native ? native->control : nullptr;
 }
 
-void TForm::SetTop(int top) {
-    SetWindowPos(detail::HandleOf(this), nullptr, Left(), top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void SetLastFocus(NativeWidget* form, NativeWidget* control) {
+    FormOf(form)->lastFocus = control ? control->hwnd : nullptr;
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) {
-    SetWindowPos(detail::HandleOf(this), nullptr, left, top, std::max(width, 0),
-                 std::max(height, 0), SWP_NOZORDER | SWP_NOACTIVATE);
-    Realign();
-}
-
-void TForm::SetClientWidth(int width) {
-    const HWND hwnd = detail::HandleOf(this);
-    SetClientSize(hwnd, width, int(ClientArea(hwnd).bottom));
-    Realign();
-}
-
-void TForm::SetClientHeight(int height) {
-    const HWND hwnd = detail::HandleOf(this);
-    SetClientSize(hwnd, int(ClientArea(hwnd).right), height);
-    Realign();
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle style) {
-    borderStyle_ = style;
-    ApplyWindowFlags();
-}
-
-void TForm::SetBorderIcons(const TBorderIcons& icons) {
-    borderIcons_ = icons;
-    ApplyWindowFlags();
-}
-
-// The client area keeps its size when the frame changes.
-void TForm::ApplyWindowFlags() {
-    const HWND hwnd = detail::HandleOf(this);
-    DWORD style = (StyleOf(hwnd) & (WS_VISIBLE | WS_MINIMIZE | WS_DISABLED)) | WS_CLIPCHILDREN;
-    DWORD exStyle = ExStyleOf(hwnd) & ~DWORD(WS_EX_DLGMODALFRAME);
-    if (borderStyle_ == bsNone) {
-        style |= WS_POPUP;
-    } else {
-        style |= WS_OVERLAPPED | WS_CAPTION;
-        if (borderStyle_ == bsSizeable)
-            style |= WS_THICKFRAME;
-        if (borderStyle_ == bsDialog)
-            exStyle |= WS_EX_DLGMODALFRAME;
-        if (borderIcons_.contains(biSystemMenu))
-            style |= WS_SYSMENU;
-        if (borderIcons_.contains(biMinimize) && borderStyle_ != bsDialog)
-            style |= WS_MINIMIZEBOX;
-        if (borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable)
-            style |= WS_MAXIMIZEBOX;
-    }
-    const RECT client = ClientArea(hwnd);
-    SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR(style));
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, LONG_PTR(exStyle));
-    const SIZE frame = FrameSizeFor(hwnd, int(client.right), int(client.bottom));
-    SetWindowPos(hwnd, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
-void TForm::SetFont(const TFont& font) {
-    font_ = font;
-    FormWidget* widget = FormWidgetOf(this);
+void SetFont(NativeWidget* form, const TFont& font) {
+    FormWidget* widget = FormOf(form);
     const HFONT created =
         CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -280,8 +279,8 @@ void TForm::SetFont(const TFont& font) {
         DeleteObject(previous);
 }
 
-int TForm::FontTextHeight() const {
-    const FormWidget* widget = FormWidgetOf(this);
+int FontTextHeight(const NativeWidget* form) {
+    const FormWidget* widget = FormOf(form);
     const HDC dc = GetDC(widget->hwnd);
     const HGDIOBJ previous = SelectObject(dc, widget->font);
     TEXTMETRICW metrics{};
@@ -291,98 +290,27 @@ int TForm::FontTextHeight() const {
     return ok ? int(metrics.tmAscent + metrics.tmDescent) : 0;
 }
 
-TWinControl* TForm::ActiveControl() const {
-    const FormWidget* widget = FormWidgetOf(this);
-    HWND focus = GetFocus();
-    if (!focus || !IsChild(widget->hwnd, focus))
-        focus = widget->lastFocus;
-    if (const detail::NativeWidget* native = detail::WidgetOfWindow(focus))
-        if (auto* control = dynamic_cast<TWinControl*>(native->control))
-            if (IsChild(widget->hwnd, focus))
-                return control;
-    return activeControl_;
-}
-
-void TForm::SetActiveControl(TWinControl* control) {
-    activeControl_ = control;
-    FormWidgetOf(this)->lastFocus = detail::HandleOf(control);
-    if (control && Showing() && control->CanFocus())
-        control->SetFocus();
-}
-
-bool TForm::Showing() const {
-    return IsWindowVisible(detail::HandleOf(this));
-}
-
-bool TForm::Minimized() const {
-    return IsIconic(detail::HandleOf(this));
-}
-
-// The first show takes the show command the program was started with (maximised, minimised),
-// as the system hands it to the first window shown.
-void TForm::Show() {
-    FormWidget* widget = FormWidgetOf(this);
-    if (IsWindowVisible(widget->hwnd)) {
-        if (IsIconic(widget->hwnd))
-            ShowWindow(widget->hwnd, SW_RESTORE);
-        SetForegroundWindow(widget->hwnd);
-        return;
-    }
-    Application->Dispatch(OnShow, this);
-    ShowWindow(widget->hwnd, widget->shown ? SW_SHOW : SW_SHOWDEFAULT);
-    widget->shown = true;
-    UpdateWindow(widget->hwnd);
-    if (activeControl_ && activeControl_->CanFocus())
-        activeControl_->SetFocus();
-}
-
-void TForm::Close() {
-    SendMessageW(detail::HandleOf(this), WM_CLOSE, 0, 0);
-}
-
 // The font follows the screen's pixels per inch, and the layout follows the font's text height:
 // scaling the layout leaves the font as the screen made it.
-void TForm::AfterConstruction() {
-    const int pixelsPerInch = ScreenPixelsPerInch();
-    if (pixelsPerInch != kDesignPixelsPerInch) {
-        TFont font = font_;
-        font.Height = ScaleValue(font.Height, pixelsPerInch, kDesignPixelsPerInch);
-        SetFont(font);
-    }
-    const int actual = FontTextHeight();
-    if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_) {
-        const TFont font = font_;
-        ScaleBy(actual, designTextHeight_);
-        SetFont(font);
-    }
-    for (int i = 0; i < ComponentCount(); ++i)
-        Components(i)->Loaded();
-    Application->Dispatch(OnCreate, this);
+TFont ScreenFont(const TFont& designed) {
+    TFont font = designed;
+    font.Height = ScaleValue(font.Height, ScreenPixelsPerInch(), kDesignPixelsPerInch);
+    return font;
+}
+bool FontFollowsScreen() {
+    return true;
 }
 
-// ---- TApplication ----
-
-TApplication::TApplication() : TComponent(nullptr) {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyComponents();
-    Application = nullptr;
-}
+void StartApplication() {}
 
 // On Windows the program's name, version, maker and icon are resources of the executable, read
 // by the system from there.
-void TApplication::SetProgramInfo(const std::string&, const std::string&, const std::string&,
-                                  const std::string&) {}
+void SetProgramInfo(const std::string&, const std::string&, const std::string&,
+                    const std::string&) {}
 
-void TApplication::Run() {
-    if (terminated_)
-        return;
-    if (mainForm_ && !mainForm_->Showing())
-        mainForm_->Show();
+void RunEventLoop(const bool& terminated) {
     MSG msg;
-    while (!terminated_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (!terminated && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (win32::HandleShortCut(msg))
             continue;
         TranslateMessage(&msg);
@@ -390,12 +318,9 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::Terminate() {
-    terminated_ = true;
+void QuitEventLoop() {
     PostQuitMessage(0);
 }
-
-namespace detail {
 
 void ReleaseMouseCapture() {
     if (GetCapture())
@@ -404,16 +329,16 @@ void ReleaseMouseCapture() {
 
 // Owned by the active window, which it disables until it closes; with none, every window of
 // the program is disabled instead.
-void ShowSystemErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text) {
     HWND owner = GetActiveWindow();
     TForm* mainForm = Application->MainForm();
     if (!owner && mainForm && mainForm->Showing())
-        owner = HandleOf(mainForm);
+        owner = detail::HandleOf(mainForm);
     MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(),
                 MB_ICONSTOP | MB_OK | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 
-} // namespace detail
+} // namespace backend
 
 int ScreenPixelsPerInch() {
     const HDC dc = GetDC(nullptr);

@@ -1,8 +1,8 @@
 #include "toolkit/menus.h"
 
 #include "core/utf16.h"
+#include "toolkit/backend.h"
 #include "toolkit/forms.h"
-#include "toolkit/platform_p.h"
 #include "toolkit/win32/native.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
+// The Win32 backend's text box: the system's EDIT control, which shows and edits the text and
+// hands what the user types, pastes or otherwise enters to the box's rules.
 #include "toolkit/stdctrls.h"
 
-#include "core/utf16.h"
-#include "toolkit/forms.h"
+#include "toolkit/backend.h"
 #include "toolkit/win32/native.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace glyphora {
 
@@ -18,97 +18,18 @@ bool IsLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Characters as the text box counts them: Unicode code points, so that a character outside
-// the basic plane is one character, not two.
-int CodePointCount(std::wstring_view text) {
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i, ++n)
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-            ++i;
-    return n;
-}
-
-// The first n code points of text.
-std::wstring LeftCodePoints(std::wstring_view text, int n) {
-    std::size_t i = 0;
-    for (int k = 0; k < n && i < text.size(); ++k, ++i)
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-            ++i;
-    return std::wstring(text.substr(0, i));
-}
-
-std::wstring WindowText(HWND hwnd) {
+std::u16string WindowText(HWND hwnd) {
     std::wstring text(std::size_t(std::max(GetWindowTextLengthW(hwnd), 0)) + 1, L'\0');
     text.resize(std::size_t(std::max(GetWindowTextW(hwnd, text.data(), int(text.size())), 0)));
-    return text;
+    return {text.begin(), text.end()};
 }
 
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT))
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
-            text.assign(chars, std::find(chars, chars + limit, L'\0'));
-            GlobalUnlock(data);
-        }
-    CloseClipboard();
-    return text;
+std::wstring ToWide(std::u16string_view text) {
+    return {text.begin(), text.end()};
 }
 
-} // namespace
-
-namespace detail {
-
-// The text box's rules for what the user enters, on the control's own UTF-16 text.
-class EditPeer {
-public:
-    explicit EditPeer(TEdit* edit) : edit_(edit) {}
-
-    bool SettingText() const { return edit_->settingText_; }
-    const std::string& Text() const { return edit_->text_; }
-    void TextChanged(const std::string& text) { edit_->TextChanged(text); }
-
-    // Case conversion for what the user enters, by the system's rules.
-    std::wstring ConvertCase(std::wstring text) const {
-        if (text.empty())
-            return text;
-        switch (edit_->charCase_) {
-        case ecUpperCase:
-            CharUpperBuffW(text.data(), DWORD(text.size()));
-            break;
-        case ecLowerCase:
-            CharLowerBuffW(text.data(), DWORD(text.size()));
-            break;
-        case ecNormal:
-            break;
-        }
-        return text;
-    }
-
-    // How many more characters the user can add when the selection is replaced.
-    int Room(std::wstring_view current, int selectedLength) const {
-        if (edit_->maxLength_ <= 0)
-            return std::numeric_limits<int>::max();
-        return std::max(edit_->maxLength_ - (CodePointCount(current) - selectedLength), 0);
-    }
-    int MaxLength() const { return edit_->maxLength_; }
-
-private:
-    TEdit* edit_;
-};
-
-} // namespace detail
-
-namespace {
-
-using detail::EditPeer;
-
-// The system's EDIT control with the toolkit's rules in front of it. The control's own length
-// limit counts UTF-16 units, so it is lifted and the limit in code points kept here, for typed
-// characters and pastes; an edit that arrives by another road (an input method) and goes past
-// the limit is undone as a whole.
+// The control's own length limit counts UTF-16 units: it is lifted, and the box's rules keep
+// the limit in characters.
 class EditWidget : public detail::NativeWidget {
 public:
     explicit EditWidget(TEdit* edit) : edit_(edit) {
@@ -121,7 +42,7 @@ public:
         case WM_CHAR:
             return Char(wchar_t(wParam), lParam);
         case WM_PASTE:
-            Paste(ClipboardText(hwnd));
+            edit_->PasteRequested();
             return 0;
         case WM_SYSKEYDOWN:
         case WM_KEYDOWN:
@@ -135,56 +56,32 @@ public:
         }
     }
 
+    // An edit that came by another road (an input method) is fitted after the fact; setting
+    // the fitted text notifies once more, with the text the box keeps.
     void Command(WORD code) override {
         if (code != EN_CHANGE)
             return;
-        std::wstring text = WindowText(hwnd);
-        if (!edit_.SettingText() && edit_.MaxLength() > 0 &&
-            CodePointCount(text) > edit_.MaxLength()) {
-            const std::wstring before = toWide(edit_.Text());
-            if (CodePointCount(text) > CodePointCount(before)) {
-                SetWindowTextW(hwnd, before.c_str());
-                return;
-            }
-        }
-        edit_.TextChanged(fromWide(text));
-    }
-
-    // Inserts text where the cursor is, as a paste does: the first line only, as the system's
-    // one-line box takes it, case converted and cut to fit.
-    void Paste(std::wstring_view text) {
-        text = text.substr(0, text.find_first_of(L"\r\n"));
-        const InsertRoom room = RoomAtSelection();
-        const std::wstring fitted =
-            LeftCodePoints(edit_.ConvertCase(std::wstring(text)), room.characters);
-        if (fitted.empty() && !room.selection)
-            return;
-        SendMessageW(hwnd, EM_REPLACESEL, TRUE, LPARAM(fitted.c_str()));
-    }
-
-private:
-    // How many characters fit in place of the selection, and whether anything is selected.
-    struct InsertRoom {
-        int characters;
-        bool selection;
-    };
-    InsertRoom RoomAtSelection() const {
+        std::u16string text = WindowText(hwnd);
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(hwnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-        const std::wstring current = WindowText(hwnd);
-        const std::wstring_view selected = std::wstring_view(current).substr(
-            std::min<std::size_t>(start, current.size()), end > start ? end - start : 0);
-        return {edit_.Room(current, CodePointCount(selected)), !selected.empty()};
+        int cursor = int(end);
+        if (edit_->FitEdit(text, cursor)) {
+            SetWindowTextW(hwnd, ToWide(text).c_str());
+            SendMessageW(hwnd, EM_SETSEL, WPARAM(cursor), LPARAM(cursor));
+            return;
+        }
+        edit_->TextChanged(text);
     }
 
-    // Typed characters are converted and counted here; the keys the box takes for editing
-    // (Backspace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z) go on, Ctrl+V pastes by the rules above, and
-    // line breaks, Tab, Escape and DEL are no text of a one-line box.
+private:
+    // The characters that are text go to the box's rules, a pair of surrogates as one; the
+    // keys the box takes for editing (Backspace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z) go on, Ctrl+V
+    // pastes, and line breaks, Tab, Escape and DEL are no text of a one-line box.
     LRESULT Char(wchar_t c, LPARAM lParam) {
         constexpr wchar_t kCtrlV = 0x16;
         if (c == kCtrlV) {
-            Paste(ClipboardText(hwnd));
+            edit_->PasteRequested();
             return 0;
         }
         // Ctrl+Backspace arrives as DEL, which the system's box would insert as a character.
@@ -192,19 +89,20 @@ private:
             return 0;
         if (c < 0x20)
             return Default(WM_CHAR, c, lParam);
-        if (IsLowSurrogate(c)) {
-            if (!pendingHighSurrogate_)
-                return 0;
-            pendingHighSurrogate_ = false;
-            return Default(WM_CHAR, c, lParam);
-        }
-        if (RoomAtSelection().characters <= 0)
-            return 0;
         if (IsHighSurrogate(c)) {
-            pendingHighSurrogate_ = true;
-            return Default(WM_CHAR, c, lParam);
+            pendingHighSurrogate_ = c;
+            return 0;
         }
-        return Default(WM_CHAR, edit_.ConvertCase(std::wstring(1, c)).front(), lParam);
+        if (IsLowSurrogate(c)) {
+            if (pendingHighSurrogate_)
+                edit_->CharTyped(0x10000 + ((char32_t(pendingHighSurrogate_) - 0xD800) << 10) +
+                                 (char32_t(c) - 0xDC00));
+            pendingHighSurrogate_ = 0;
+            return 0;
+        }
+        pendingHighSurrogate_ = 0;
+        edit_->CharTyped(c);
+        return 0;
     }
 
     // Shift+F10 and the Menu key open the box's own edit menu at the text cursor.
@@ -226,27 +124,39 @@ private:
         Default(WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(caret.x, caret.y));
     }
 
-    EditPeer edit_;
-    bool pendingHighSurrogate_ = false;
+    TEdit* edit_;
+    wchar_t pendingHighSurrogate_ = 0;
 };
 
 } // namespace
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidget(this)) {
-    SetTabStop(true);
-    SetColor(clWindow);
+namespace backend {
+
+NativeWidget* CreateEdit(TEdit* edit) {
+    auto* widget = new EditWidget(edit);
+    widget->control = edit;
+    return widget;
 }
 
-void TEdit::SetText(const std::string& text) {
-    if (text == text_)
-        return;
-    settingText_ = true;
-    SetWindowTextW(detail::HandleOf(this), toWide(text).c_str());
-    settingText_ = false;
+std::u16string EditText(const NativeWidget* edit) {
+    return WindowText(edit->hwnd);
 }
 
-void TEdit::PasteText(const std::string& text) {
-    static_cast<EditWidget*>(Native())->Paste(toWide(text));
+EditSelection Selection(const NativeWidget* edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit->hwnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return {std::size_t(start), std::size_t(end)};
 }
+
+void ReplaceSelection(NativeWidget* edit, std::u16string_view text) {
+    SendMessageW(edit->hwnd, EM_REPLACESEL, TRUE, LPARAM(ToWide(text).c_str()));
+}
+
+void SetEditText(NativeWidget* edit, std::u16string_view text) {
+    SetWindowTextW(edit->hwnd, ToWide(text).c_str());
+}
+
+} // namespace backend
 
 } // namespace glyphora
