@@ -7,6 +7,8 @@
 #include "toolkit/graphics.h"
 #include "window_fixture.h"
 
+#include "toolkit/qt/native.h"
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,15 +41,15 @@ int SavedDepth() {
 }
 
 // A pixel as a file of the saved depth holds it: 16 bits keep 5 of every channel's 8.
-QRgb AsSaved(QRgb p) {
+Pixel AsSaved(Pixel p) {
     if (SavedDepth() != 16)
         return p | 0xFF000000u;
-    auto five = [](int c) { return ((c >> 3) << 3) | (c >> 5); };
-    return qRgb(five(qRed(p)), five(qGreen(p)), five(qBlue(p)));
+    auto five = [](Pixel c) { return std::uint8_t(((c >> 3) << 3) | (c >> 5)); };
+    return rgb(five((p >> 16) & 0xFF), five((p >> 8) & 0xFF), five(p & 0xFF));
 }
 
-QRgb PixelOf(const graphics::Bitmap& b, int x, int y) {
-    return QRgb(b.at(x, y));
+Pixel PixelOf(const graphics::Bitmap& b, int x, int y) {
+    return b.at(x, y);
 }
 
 class SaveTest : public WindowTest {
@@ -110,7 +112,7 @@ template <std::size_t N> std::vector<int> Repeat(int sourceLength, const int (&d
 }
 
 TEST_F(SaveTest, ASaveAtTheDesignedSizeIsTheSourceRectangleWithItsDoubledColumnsAndRows) {
-    const QImage window = Grab();
+    const graphics::Image window = Grab();
     answers = {Path("out.bmp")};
     DoubleClickInner(30, 30);
     ASSERT_TRUE(errors.empty()) << errors.front();
@@ -126,7 +128,7 @@ TEST_F(SaveTest, ASaveAtTheDesignedSizeIsTheSourceRectangleWithItsDoubledColumns
     for (int y = 0; y < 245; ++y)
         for (int x = 0; x < 611; ++x)
             if (PixelOf(saved, x, y) !=
-                AsSaved(window.pixel(4 + columns[std::size_t(x)], 4 + rows[std::size_t(y)])))
+                AsSaved(window.at(4 + columns[std::size_t(x)], 4 + rows[std::size_t(y)])))
                 ++mismatches;
     EXPECT_EQ(mismatches, 0);
 }
@@ -137,7 +139,7 @@ TEST_F(SaveTest, TheBackgroundShowsAroundTheCellsAndThroughTheirTransparentParts
     answers = {Path("out.bmp")};
     frmGlyphora->SaveTranslation1->Click();
     const graphics::Bitmap saved = graphics::loadBmpFile(Path("out.bmp"));
-    const QRgb background = AsSaved(Rgb(kBackground));
+    const Pixel background = AsSaved(Rgb(kBackground));
     // Capture x 0 and 1 show inner x 2; inner x 3 and the first cell column (4) follow.
     EXPECT_EQ(PixelOf(saved, 0, 100), background);
     EXPECT_EQ(PixelOf(saved, 1, 100), background);
@@ -237,7 +239,7 @@ TEST_F(SaveTest, SavesAtOddWidthsReadBackToTheStretchedSource) {
         SCOPED_TRACE(width);
         frmGlyphora->SetClientWidth(width);
         ASSERT_EQ(frmGlyphora->sbTranslation->Width(), width);
-        const QImage window = Grab();
+        const graphics::Image window = Grab();
         const std::string path = Path("w" + std::to_string(width) + ".bmp");
         answers = {path};
         frmGlyphora->SaveTranslation1->Click();
@@ -249,7 +251,7 @@ TEST_F(SaveTest, SavesAtOddWidthsReadBackToTheStretchedSource) {
         for (int y = 0; y < 245; ++y)
             for (int x = 0; x < width; ++x)
                 if (PixelOf(saved, x, y) !=
-                    AsSaved(window.pixel(4 + x * (width - 8) / width, 4 + y * 241 / 245)))
+                    AsSaved(window.at(4 + x * (width - 8) / width, 4 + y * 241 / 245)))
                     ++mismatches;
         EXPECT_EQ(mismatches, 0);
     }

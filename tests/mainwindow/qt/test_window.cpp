@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "window_fixture.h"
 
+#include "toolkit/qt/native.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
@@ -74,8 +76,9 @@ TEST_F(LayoutTest, PictureAreaCellsAndTextBoxStandWhereDesigned) {
     QWidget* area = detail::WidgetOf(frmGlyphora->sbTranslation);
     for (int k = 1; k <= 40; ++k) {
         QWidget* cell = detail::WidgetOf(frmGlyphora->imgCells[k]);
-        EXPECT_EQ(cell->geometry(), QRect(CellOrigin(k), QSize(55, 55))) << "cell " << k;
-        EXPECT_EQ(cell->mapTo(area, QPoint(0, 0)), CellOrigin(k) + QPoint(2, 2)) << "cell " << k;
+        EXPECT_EQ(cell->geometry(), QRect(ToQPoint(CellOrigin(k)), QSize(55, 55))) << "cell " << k;
+        EXPECT_EQ(cell->mapTo(area, QPoint(0, 0)), ToQPoint(CellOrigin(k)) + QPoint(2, 2))
+            << "cell " << k;
     }
     EXPECT_EQ(detail::WidgetOf(frmGlyphora->imgCells[10])->geometry().right() + 1, 603);
     EXPECT_EQ(detail::WidgetOf(frmGlyphora->imgCells[40])->geometry().bottom() + 1, 236);
@@ -165,7 +168,7 @@ TEST_F(StartupTest, WindowCreationRendersNothingAndLeavesEveryCellBlank) {
     // Created, not yet shown: showing is when the stored settings would come back.
     Application->CreateForm(frmGlyphora);
     EXPECT_TRUE(errors.empty());
-    for (QRgb centre : CellCentres())
+    for (Pixel centre : CellCentres())
         EXPECT_EQ(centre, Rgb(kBlankColour));
 }
 
@@ -179,7 +182,7 @@ TEST_F(StartupTest, NoPictureFolderGivesOneErrorAndFortyEmptyCells) {
     frmGlyphora->Show();
     EXPECT_TRUE(frmGlyphora->Showing());
     frmGlyphora->sbTranslation->SetColor(kBackground);
-    for (QRgb centre : CellCentres())
+    for (Pixel centre : CellCentres())
         EXPECT_EQ(centre, Rgb(kBackground));
 }
 
@@ -201,7 +204,7 @@ TEST_F(StartupTest, StartShowsTheWindowAndRendersTheDefaultTextOnce) {
     EXPECT_TRUE(frmGlyphora->Showing());
     EXPECT_TRUE(errors.empty());
     const std::string text = "TRANSLATOR    BY      TALVEN    DESIGN";
-    const std::vector<QRgb> centres = CellCentres();
+    const std::vector<Pixel> centres = CellCentres();
     for (int k = 1; k <= 40; ++k) {
         const char c = k <= int(text.size()) ? text[std::size_t(k - 1)] : ' ';
         EXPECT_EQ(centres[std::size_t(k - 1)], c == ' ' ? Rgb(kBlankColour) : Rgb(LetterColour(c)))

@@ -4,6 +4,8 @@
 #include "graphics/bmp_reader.h"
 #include "window_fixture.h"
 
+#include "toolkit/qt/native.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -240,7 +242,7 @@ TEST_F(BackgroundTest, TheChosenColourShowsAroundTheCellsThroughThemAndInASavedT
     answers = {chosen};
     DoubleClickInner(61, 30);
     detail::WidgetOf(frmGlyphora)->repaint();
-    const QRgb shown = Rgb(chosen);
+    const Pixel shown = Rgb(chosen);
     EXPECT_EQ(InnerPixel(1, 1), shown);     // margin
     EXPECT_EQ(InnerPixel(61, 30), shown);   // gap between cells 1 and 2
     EXPECT_EQ(InnerPixel(300, 240), shown); // below the last row
@@ -252,10 +254,10 @@ TEST_F(BackgroundTest, TheChosenColourShowsAroundTheCellsThroughThemAndInASavedT
     savePath = dir.folder() + "out.bmp";
     DoubleClickInner(30, 30);
     const graphics::Bitmap saved = graphics::loadBmpFile(savePath);
-    EXPECT_EQ(QRgb(saved.at(0, 0)), shown);
-    EXPECT_EQ(QRgb(saved.at(61, 30)), shown);
-    EXPECT_EQ(QRgb(saved.at(5, 54)), shown);
-    EXPECT_EQ(QRgb(saved.at(30, 30)), Rgb(LetterColour('T')));
+    EXPECT_EQ(saved.at(0, 0), shown);
+    EXPECT_EQ(saved.at(61, 30), shown);
+    EXPECT_EQ(saved.at(5, 54), shown);
+    EXPECT_EQ(saved.at(30, 30), Rgb(LetterColour('T')));
 }
 
 // ---- system colours ----
