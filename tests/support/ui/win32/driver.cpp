@@ -192,15 +192,19 @@ TControl* FocusedControl() {
     return widget ? widget->control : nullptr;
 }
 
-// Whatever the windows leave unpainted reads as black, as under Qt.
+// What the screen shows of the client area once every window in it has painted, read back from
+// the window's device context as the user sees it, borders and child windows included.
 graphics::Image Grab(const TWinControl* control) {
     const HWND client = detail::ClientHandleOf(control);
+    RedrawWindow(client, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ProcessEvents();
     RECT area;
     GetClientRect(client, &area);
     win32::MemoryCanvas canvas(int(area.right), int(area.bottom));
-    PatBlt(canvas.Dc(), 0, 0, canvas.Width(), canvas.Height(), BLACKNESS);
-    SendMessageW(client, WM_PRINTCLIENT, WPARAM(canvas.Dc()),
-                 PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    const HDC screen = GetDC(client);
+    BitBlt(canvas.Dc(), 0, 0, canvas.Width(), canvas.Height(), screen, 0, 0, SRCCOPY);
+    ReleaseDC(client, screen);
     return canvas.Pixels();
 }
 
