@@ -255,6 +255,7 @@ TEST_F(RenderTest, ErrorInTheRenderOfAnAssignmentGoesToTheErrorBoxAndTheTextStan
     SetText("A");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(frmGlyphora->txtText->Text(), "A");
+    Press(ui::Key::End);
     Type("b");
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(frmGlyphora->txtText->Text(), "AB");

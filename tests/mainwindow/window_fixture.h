@@ -12,6 +12,7 @@
 #include "support/window_driver.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,14 @@ protected:
         WritePicture(std::string(1, c) + ".bmp", SolidPicture(LetterColour(c)));
     }
     void WriteBlank() { WritePicture("blank.bmp", SolidPicture(kBlankColour)); }
-    std::string ImgFolder() const { return dir.folder() + "img/"; }
+    // The picture folder as the program names it, with the system's separator at its end.
+    std::string ImgFolder() const {
+        return dir.folder() + "img" + char(std::filesystem::path::preferred_separator);
+    }
+    // The folder of the user's own pictures inside the scratch folder, as the program names it.
+    std::string UserPictureFolder() const {
+        return dir.folder() + ScopedSettingsHome::kUserPictures;
+    }
 
     // Creates the main window as the program does (FormCreate included) and shows it.
     void CreateWindow();

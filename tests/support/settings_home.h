@@ -12,6 +12,9 @@ namespace glyphora::test {
 
 class ScopedSettingsHome {
 public:
+    // Where the program looks for the user's own pictures, relative to the scratch folder.
+    static const char* const kUserPictures;
+
     explicit ScopedSettingsHome(const ScratchDir& dir);
     ~ScopedSettingsHome();
     ScopedSettingsHome(const ScopedSettingsHome&) = delete;

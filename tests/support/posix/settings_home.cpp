@@ -11,6 +11,8 @@ struct ScopedSettingsHome::State {
     ScopedEnv data;
 };
 
+const char* const ScopedSettingsHome::kUserPictures = "data/glyphora/img/";
+
 ScopedSettingsHome::ScopedSettingsHome(const ScratchDir& dir)
     : state_(new State{{"XDG_CONFIG_HOME", (dir.path() / "config").string()},
                        {"XDG_DATA_HOME", (dir.path() / "data").string()}}) {}

@@ -23,6 +23,8 @@ struct ScopedSettingsHome::State {
     HKEY key = nullptr;
 };
 
+const char* const ScopedSettingsHome::kUserPictures = "data\\Glyphora\\img\\";
+
 ScopedSettingsHome::ScopedSettingsHome(const ScratchDir& dir)
     : state_(new State{{"APPDATA", (dir.path() / "data").string()}}) {
     RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKey().c_str());
