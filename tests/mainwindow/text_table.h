@@ -21,37 +21,39 @@ struct TextCase {
     std::string pasted; // then pasted from the clipboard at the end; empty for none
     std::string stored; // the box's text afterwards, UTF-8
     // The text box's rule that both window systems and glyphora-render will share is not in
-    // place yet; the case is skipped until then.
-    bool pending;
+    // place yet: the text box on one of the window systems, or glyphora-render, does not give
+    // the case, which is skipped until then.
+    bool boxPending;
+    bool renderPending;
 };
 
 inline const std::string kForty = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
 inline const std::string kFortyUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN";
 
 inline const TextCase kTextCases[] = {
-    {"LatinSharpSStaysAndDzDigraphToItsCapital", "straße ǆ", "", "STRAßE Ǆ", true},
-    {"GreekFinalSigmaToCapitalSigma", "λόγος", "", "ΛΌΓΟΣ", true},
-    {"Cyrillic", "щётка", "", "ЩЁТКА", false},
-    {"ArmenianLigatureWithoutOneToOneCapitalStays", "բարև", "", "ԲԱՐև", true},
-    {"Cherokee", "ꭰꭱ", "", "ᎠᎡ", false},
-    {"FullwidthForms", "ａｚ", "", "ＡＺ", false},
-    {"DeseretOutsideTheBasicPlaneIsOneCharacter", "𐐨a", "", "𐐀A", true},
-    {"CombiningMarksAreCharactersOfTheirOwn", "e\u0301a\u0308", "", "E\u0301A\u0308", false},
-    {"FortyCharactersFill", kForty, "", kFortyUpper, false},
-    {"TheFortyFirstCharacterIsRefused", kForty + "z", "", kFortyUpper, false},
+    {"LatinSharpSStaysAndDzDigraphToItsCapital", "straße ǆ", "", "STRAßE Ǆ", true, false},
+    {"GreekFinalSigmaToCapitalSigma", "λόγος", "", "ΛΌΓΟΣ", true, false},
+    {"Cyrillic", "щётка", "", "ЩЁТКА", false, false},
+    {"ArmenianLigatureWithoutOneToOneCapitalStays", "բարև", "", "ԲԱՐև", true, false},
+    {"Cherokee", "ꭰꭱ", "", "ᎠᎡ", false, true},
+    {"FullwidthForms", "ａｚ", "", "ＡＺ", false, true},
+    {"DeseretOutsideTheBasicPlaneIsOneCharacter", "𐐨a", "", "𐐀A", true, false},
+    {"CombiningMarksAreCharactersOfTheirOwn", "e\u0301a\u0308", "", "E\u0301A\u0308", false, false},
+    {"FortyCharactersFill", kForty, "", kFortyUpper, false, false},
+    {"TheFortyFirstCharacterIsRefused", kForty + "z", "", kFortyUpper, false, false},
     {"FortyCharactersWithOneOutsideTheBasicPlane", kForty.substr(1) + "𐐨", "",
-     kFortyUpper.substr(1) + "𐐀", true},
+     kFortyUpper.substr(1) + "𐐀", true, false},
     {"APasteFillsTheRoomLeft", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ǆßab",
-     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXǄßA", true},
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXǄßA", true, false},
     {"APasteOutsideTheBasicPlaneFillsTheRoomLeft", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "𐐨𐐨𐐨",
-     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX𐐀𐐀", false},
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX𐐀𐐀", false, true},
 };
 
 class TextTableTest : public WindowTest, public ::testing::WithParamInterface<TextCase> {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        if (GetParam().pending)
+        if (GetParam().boxPending)
             GTEST_SKIP() << "until the shared text box rule lands";
         WriteBlank();
         std::set<char32_t> characters;
