@@ -1,11 +1,11 @@
-// Saving the translation: the capture of the picture area, the file it becomes, the dialog's
-// settings and its memory, and every way a save can fail.
+// Saving the translation where Qt or the system takes part: the depth of Qt's screen, the
+// clipboard's picture, a repaint before the dialog, failing file systems and Qt's own dialog.
 #include "core/errors.h"
 #include "dialog_driver.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
+#include "save_fixture.h"
 #include "toolkit/graphics.h"
-#include "window_fixture.h"
 
 #include "toolkit/qt/native.h"
 
@@ -27,159 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The bits per pixel that saved files have on this display.
-int SavedDepth() {
-    return BitsPerPixelForDepth(ScreenColorDepth());
-}
-
-// A pixel as a file of the saved depth holds it: 16 bits keep 5 of every channel's 8.
-Pixel AsSaved(Pixel p) {
-    if (SavedDepth() != 16)
-        return p | 0xFF000000u;
-    auto five = [](Pixel c) { return std::uint8_t(((c >> 3) << 3) | (c >> 5)); };
-    return rgb(five((p >> 16) & 0xFF), five((p >> 8) & 0xFF), five(p & 0xFF));
-}
-
-Pixel PixelOf(const graphics::Bitmap& b, int x, int y) {
-    return b.at(x, y);
-}
-
-class SaveTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        WriteBlank();
-        for (char c : std::string("TRANSLOBYVEDIG"))
-            WriteLetter(c);
-        CreateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(frmGlyphora)));
-        frmGlyphora->sbTranslation->SetColor(kBackground);
-        frmGlyphora->txtText->SetText("TRANSLATOR    BY      TALVEN    DESIGN");
-        TSaveDialog::SetExecutor([this](TSaveDialog& dialog) {
-            proposed.push_back(dialog.FileName);
-            if (answers.empty())
-                return false;
-            const std::string answer = answers.front();
-            answers.erase(answers.begin());
-            if (answer.empty())
-                return false;
-            dialog.FileName = answer;
-            return true;
-        });
-    }
-    void TearDown() override {
-        TSaveDialog::SetExecutor({});
-        WindowTest::TearDown();
-    }
-
-    // Double-clicks a point of the picture area, in its inner coordinates.
-    void DoubleClickInner(int x, int y) {
-        QTest::mouseDClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::LeftButton, {},
-                           QPoint(x + 2, y + 2));
-    }
-    std::string Path(const std::string& name) const { return dir.folder() + name; }
-
-    // What the dialog is answered, one save after another: a path confirms it, an empty
-    // string cancels.
-    std::vector<std::string> answers;
-    // FileName as each dialog opened with it.
-    std::vector<std::string> proposed;
-};
-
-// ---- what is saved ----
-
-// The source columns and rows, counted from the source rectangle's corner, that the stretch
-// from 603 x 241 onto 611 x 245 doubles: 8 columns and 4 rows, spread evenly.
-constexpr int kDoubledColumns[] = {0, 75, 150, 226, 301, 376, 452, 527};
-constexpr int kDoubledRows[] = {0, 60, 120, 180};
-
-template <std::size_t N> std::vector<int> Repeat(int sourceLength, const int (&doubled)[N]) {
-    std::vector<int> from;
-    for (int s = 0; s < sourceLength; ++s) {
-        from.push_back(s);
-        if (std::find(std::begin(doubled), std::end(doubled), s) != std::end(doubled))
-            from.push_back(s);
-    }
-    return from;
-}
-
-TEST_F(SaveTest, ASaveAtTheDesignedSizeIsTheSourceRectangleWithItsDoubledColumnsAndRows) {
-    const graphics::Image window = Grab();
-    answers = {Path("out.bmp")};
-    DoubleClickInner(30, 30);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-
-    const graphics::Bitmap saved = graphics::loadBmpFile(Path("out.bmp"));
-    ASSERT_EQ(saved.width, 611);
-    ASSERT_EQ(saved.height, 245);
-    const std::vector<int> columns = Repeat(603, kDoubledColumns);
-    const std::vector<int> rows = Repeat(241, kDoubledRows);
-    ASSERT_EQ(columns.size(), 611u);
-    ASSERT_EQ(rows.size(), 245u);
-    int mismatches = 0;
-    for (int y = 0; y < 245; ++y)
-        for (int x = 0; x < 611; ++x)
-            if (PixelOf(saved, x, y) !=
-                AsSaved(window.at(4 + columns[std::size_t(x)], 4 + rows[std::size_t(y)])))
-                ++mismatches;
-    EXPECT_EQ(mismatches, 0);
-}
-
-// Points of the capture and what each shows: the area's 2-pixel margin inside the source
-// rectangle, the gaps, a cell's transparent corner and its opaque middle.
-TEST_F(SaveTest, TheBackgroundShowsAroundTheCellsAndThroughTheirTransparentParts) {
-    answers = {Path("out.bmp")};
-    frmGlyphora->SaveTranslation1->Click();
-    const graphics::Bitmap saved = graphics::loadBmpFile(Path("out.bmp"));
-    const Pixel background = AsSaved(Rgb(kBackground));
-    // Capture x 0 and 1 show inner x 2; inner x 3 and the first cell column (4) follow.
-    EXPECT_EQ(PixelOf(saved, 0, 100), background);
-    EXPECT_EQ(PixelOf(saved, 1, 100), background);
-    EXPECT_EQ(PixelOf(saved, 2, 100), background);
-    EXPECT_EQ(PixelOf(saved, 100, 0), background);
-    EXPECT_EQ(PixelOf(saved, 300, 244), background);
-    EXPECT_EQ(PixelOf(saved, 610, 100), background);
-    // The gap between cells 1 and 2 (inner x 59 to 64): capture x 61 shows inner x 62.
-    EXPECT_EQ(PixelOf(saved, 61, 30), background);
-    // Cell 1 ("T") spans inner x 4 to 58 and y 5 to 59; its bottom-left 11 x 11 pixels are
-    // transparent.
-    EXPECT_EQ(PixelOf(saved, 5, 54), background);
-    EXPECT_EQ(PixelOf(saved, 30, 30), AsSaved(Rgb(LetterColour('T'))));
-    // Cell 2 ("R") in the middle.
-    EXPECT_EQ(PixelOf(saved, 92, 30), AsSaved(Rgb(LetterColour('R'))));
-}
-
-TEST_F(SaveTest, FileHasTheDisplaysDepthAndTheSizeToTheByte) {
-    answers = {Path("out.bmp")};
-    DoubleClickInner(30, 30);
-    const std::vector<std::uint8_t> bytes = readFileBytes(Path("out.bmp"));
-    struct Size {
-        int bits;
-        std::size_t bytes;
-    };
-    constexpr Size kSizes[] = {{32, 598834}, {24, 449874}, {16, 299934}};
-    const int bits = SavedDepth();
-    const auto size = std::find_if(std::begin(kSizes), std::end(kSizes),
-                                   [&](const Size& s) { return s.bits == bits; });
-    ASSERT_NE(size, std::end(kSizes));
-    EXPECT_EQ(bytes.size(), size->bytes);
-    ASSERT_GE(bytes.size(), 54u);
-    auto u16 = [&](std::size_t at) { return unsigned(bytes[at] | bytes[at + 1] << 8); };
-    EXPECT_EQ(bytes[0], 'B');
-    EXPECT_EQ(bytes[1], 'M');
-    EXPECT_EQ(u16(28), unsigned(bits));
-    EXPECT_EQ(u16(30), 0u); // uncompressed, also at 16 bits
-}
-
-// The offscreen display of these tests is 32 bits deep; the others follow the display too.
 TEST(SaveDepth, FollowsTheDisplaysColourDepth) {
     struct Case {
         int depth, bits;
@@ -188,19 +35,6 @@ TEST(SaveDepth, FollowsTheDisplaysColourDepth) {
     for (const Case c : kCases)
         EXPECT_EQ(BitsPerPixelForDepth(c.depth), c.bits) << "depth " << c.depth;
     EXPECT_EQ(ScreenColorDepth(), QGuiApplication::primaryScreen()->depth());
-}
-
-TEST_F(SaveTest, EveryCellAndTheMenuItemSaveTheSamePicture) {
-    answers = {Path("menu.bmp"), Path("cell1.bmp"), Path("corner.bmp"), Path("cell40.bmp")};
-    frmGlyphora->SaveTranslation1->Click();
-    DoubleClickInner(30, 30);
-    // A transparent pixel of cell 1 is still cell 1.
-    DoubleClickInner(5, 58);
-    DoubleClickInner(600, 230);
-    ASSERT_TRUE(answers.empty());
-    const std::vector<std::uint8_t> menu = readFileBytes(Path("menu.bmp"));
-    for (const char* name : {"cell1.bmp", "corner.bmp", "cell40.bmp"})
-        EXPECT_TRUE(readFileBytes(Path(name)) == menu) << name;
 }
 
 // Copy Translation puts on the clipboard, without a dialog, the picture that a save of the same
@@ -232,32 +66,6 @@ TEST_F(SaveTest, CopyPutsTheSavedPictureOnTheClipboard) {
     EXPECT_TRUE(errors.empty());
 }
 
-// The window is narrowed to odd widths: the capture is the area's width by its height less 4,
-// and what is saved reads back to the stretched source rectangle.
-TEST_F(SaveTest, SavesAtOddWidthsReadBackToTheStretchedSource) {
-    for (const int width : {611, 301, 97, 13}) {
-        SCOPED_TRACE(width);
-        frmGlyphora->SetClientWidth(width);
-        ASSERT_EQ(frmGlyphora->sbTranslation->Width(), width);
-        const graphics::Image window = Grab();
-        const std::string path = Path("w" + std::to_string(width) + ".bmp");
-        answers = {path};
-        frmGlyphora->SaveTranslation1->Click();
-        EXPECT_EQ(fs::file_size(path), graphics::bmpFileSize(width, 245, SavedDepth()));
-        const graphics::Bitmap saved = graphics::loadBmpFile(path);
-        ASSERT_EQ(saved.width, width);
-        ASSERT_EQ(saved.height, 245);
-        int mismatches = 0;
-        for (int y = 0; y < 245; ++y)
-            for (int x = 0; x < width; ++x)
-                if (PixelOf(saved, x, y) !=
-                    AsSaved(window.at(4 + x * (width - 8) / width, 4 + y * 241 / 245)))
-                    ++mismatches;
-        EXPECT_EQ(mismatches, 0);
-    }
-}
-
-// The dialog opens after the capture: a change while it is open is not saved.
 TEST_F(SaveTest, TheCaptureIsTakenBeforeTheDialogOpens) {
     TSaveDialog::SetExecutor([this](TSaveDialog& dialog) {
         frmGlyphora->sbTranslation->SetColor(clRed);
@@ -270,30 +78,6 @@ TEST_F(SaveTest, TheCaptureIsTakenBeforeTheDialogOpens) {
     const graphics::Bitmap saved = graphics::loadBmpFile(Path("out.bmp"));
     EXPECT_EQ(PixelOf(saved, 0, 100), AsSaved(Rgb(kBackground)));
     EXPECT_EQ(PixelOf(saved, 30, 30), AsSaved(Rgb(LetterColour('T'))));
-}
-
-TEST_F(SaveTest, CancelWritesNothingAndReportsNothing) {
-    const std::vector<std::string> before = Entries(dir.path());
-    answers = {""};
-    DoubleClickInner(30, 30);
-    frmGlyphora->SaveTranslation1->Click();
-    EXPECT_EQ(proposed.size(), 2u);
-    EXPECT_EQ(Entries(dir.path()), before);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(frmGlyphora->SaveDialog1->FileName.empty());
-}
-
-// ---- the dialog's memory ----
-
-TEST_F(SaveTest, TheDialogProposesTheLastChosenPathAlsoAfterACancelOrAFailure) {
-    fs::create_directory(dir.path() / "folder.bmp");
-    answers = {Path("first.bmp"), "", Path("folder.bmp"), Path("second.bmp")};
-    for (int i = 0; i < 5; ++i)
-        DoubleClickInner(30, 30);
-    EXPECT_EQ(proposed, (std::vector<std::string>{"", Path("first.bmp"), Path("first.bmp"),
-                                                  Path("folder.bmp"), Path("second.bmp")}));
-    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + Path("folder.bmp") + "."});
-    EXPECT_EQ(frmGlyphora->SaveDialog1->FileName, Path("second.bmp"));
 }
 
 // ---- failures ----
