@@ -106,31 +106,6 @@ TEST_F(SaveTest, EveryCellAndTheMenuItemSaveTheSamePicture) {
         EXPECT_TRUE(readFileBytes(Path(name)) == menu) << name;
 }
 
-// The window is narrowed to odd widths: the capture is the area's width by its height less 4,
-// and what is saved reads back to the stretched source rectangle.
-TEST_F(SaveTest, SavesAtOddWidthsReadBackToTheStretchedSource) {
-    for (const int width : {611, 301, 97, 13}) {
-        SCOPED_TRACE(width);
-        frmGlyphora->SetClientWidth(width);
-        ASSERT_EQ(frmGlyphora->sbTranslation->Width(), width);
-        const graphics::Image window = Grab();
-        const std::string path = Path("w" + std::to_string(width) + ".bmp");
-        answers = {path};
-        frmGlyphora->SaveTranslation1->Click();
-        EXPECT_EQ(fs::file_size(path), graphics::bmpFileSize(width, 245, SavedDepth()));
-        const graphics::Bitmap saved = graphics::loadBmpFile(path);
-        ASSERT_EQ(saved.width, width);
-        ASSERT_EQ(saved.height, 245);
-        int mismatches = 0;
-        for (int y = 0; y < 245; ++y)
-            for (int x = 0; x < width; ++x)
-                if (PixelOf(saved, x, y) !=
-                    AsSaved(window.at(4 + x * (width - 8) / width, 4 + y * 241 / 245)))
-                    ++mismatches;
-        EXPECT_EQ(mismatches, 0);
-    }
-}
-
 // The dialog opens after the capture: a change while it is open is not saved.
 // ---- the dialog's memory ----
 

@@ -306,5 +306,31 @@ TEST_F(RealSaveDialogTest, AKernelFolderIsListedWithoutReadingItsFiles) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The window is narrowed to odd widths, down to ones narrower than Windows lets a window be: the
+// capture is the area's width by its height less 4, and what is saved reads back to the stretched
+// source rectangle.
+TEST_F(SaveTest, SavesAtOddWidthsReadBackToTheStretchedSource) {
+    for (const int width : {611, 301, 97, 13}) {
+        SCOPED_TRACE(width);
+        frmGlyphora->SetClientWidth(width);
+        ASSERT_EQ(frmGlyphora->sbTranslation->Width(), width);
+        const graphics::Image window = Grab();
+        const std::string path = Path("w" + std::to_string(width) + ".bmp");
+        answers = {path};
+        frmGlyphora->SaveTranslation1->Click();
+        EXPECT_EQ(fs::file_size(path), graphics::bmpFileSize(width, 245, SavedDepth()));
+        const graphics::Bitmap saved = graphics::loadBmpFile(path);
+        ASSERT_EQ(saved.width, width);
+        ASSERT_EQ(saved.height, 245);
+        int mismatches = 0;
+        for (int y = 0; y < 245; ++y)
+            for (int x = 0; x < width; ++x)
+                if (PixelOf(saved, x, y) !=
+                    AsSaved(window.at(4 + x * (width - 8) / width, 4 + y * 241 / 245)))
+                    ++mismatches;
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 } // namespace
 } // namespace glyphora::test
