@@ -59,10 +59,10 @@ TEST_F(FormEventTest, OnCloseQueryDecidesWhetherTheWindowCloses) {
         ++asked;
         CanClose = allow;
     };
-    form->Close();
+    ui::Close(form);
     EXPECT_TRUE(form->Showing());
     allow = true;
-    form->Close();
+    ui::Close(form);
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(asked, 2);
 }

@@ -33,18 +33,14 @@ std::string ClipboardText();
 // Whether the clipboard holds a picture.
 bool ClipboardHasPicture();
 
-enum class Button { Left, Right };
-// Presses and releases the button, or double-clicks it, at a point of the form's client area.
-void Click(TForm* form, TPoint point, Button button = Button::Left);
-void DoubleClick(TForm* form, TPoint point, Button button = Button::Left);
+// Double-clicks the left button at a point of the form's client area.
+void DoubleClick(TForm* form, TPoint point);
 
 // Asks the form to close as its close box does.
 void Close(TForm* form);
 // Waits until the form is the active window, as a click on its title bar makes it; false when
 // it does not become active.
 bool Activate(TForm* form);
-// Handles every event that is waiting, as the event loop would.
-void ProcessEvents();
 // The control with the keyboard focus, or nullptr.
 TControl* FocusedControl();
 

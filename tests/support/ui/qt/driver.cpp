@@ -107,14 +107,8 @@ bool ClipboardHasPicture() {
     return !QGuiApplication::clipboard()->image().isNull();
 }
 
-void Click(TForm* form, TPoint point, Button button) {
-    QTest::mouseClick(WindowOf(form), button == Button::Left ? Qt::LeftButton : Qt::RightButton, {},
-                      ToQPoint(point));
-}
-
-void DoubleClick(TForm* form, TPoint point, Button button) {
-    QTest::mouseDClick(WindowOf(form), button == Button::Left ? Qt::LeftButton : Qt::RightButton,
-                       {}, ToQPoint(point));
+void DoubleClick(TForm* form, TPoint point) {
+    QTest::mouseDClick(WindowOf(form), Qt::LeftButton, {}, ToQPoint(point));
 }
 
 void Close(TForm* form) {
@@ -125,10 +119,6 @@ bool Activate(TForm* form) {
     QWidget* widget = detail::WidgetOf(form);
     widget->activateWindow();
     return QTest::qWaitForWindowActive(widget);
-}
-
-void ProcessEvents() {
-    QApplication::processEvents();
 }
 
 TControl* FocusedControl() {

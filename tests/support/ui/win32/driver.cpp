@@ -14,6 +14,17 @@
 namespace glyphora::test::ui {
 namespace {
 
+// What the application's message loop does with each message: shortcuts first.
+void ProcessEvents() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (win32::HandleShortCut(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 HWND HandleOfControl(const TWinControl* control) {
     return detail::HandleOf(control);
 }
@@ -88,22 +99,6 @@ HWND WindowAt(TForm* form, POINT& point) {
     }
 }
 
-void Mouse(TForm* form, TPoint at, Button button, bool twice) {
-    POINT point{at.X, at.Y};
-    const HWND hwnd = WindowAt(form, point);
-    const LPARAM where = MAKELPARAM(point.x, point.y);
-    const bool left = button == Button::Left;
-    const WPARAM held = left ? MK_LBUTTON : MK_RBUTTON;
-    PostMessageW(hwnd, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, held, where);
-    PostMessageW(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, where);
-    if (twice) {
-        // The second press of a double click comes as the double-click message.
-        PostMessageW(hwnd, left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK, held, where);
-        PostMessageW(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, where);
-    }
-    ProcessEvents();
-}
-
 } // namespace
 
 void Type(TWinControl* control, std::string_view utf8) {
@@ -155,12 +150,16 @@ bool ClipboardHasPicture() {
     return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
 }
 
-void Click(TForm* form, TPoint point, Button button) {
-    Mouse(form, point, button, false);
-}
-
-void DoubleClick(TForm* form, TPoint point, Button button) {
-    Mouse(form, point, button, true);
+// The second press of a double click comes as the double-click message.
+void DoubleClick(TForm* form, TPoint at) {
+    POINT point{at.X, at.Y};
+    const HWND hwnd = WindowAt(form, point);
+    const LPARAM where = MAKELPARAM(point.x, point.y);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+    PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+    ProcessEvents();
 }
 
 void Close(TForm* form) {
@@ -174,17 +173,6 @@ bool Activate(TForm* form) {
     SetActiveWindow(hwnd);
     ProcessEvents();
     return GetActiveWindow() == hwnd;
-}
-
-// What the application's message loop does with each message: shortcuts first.
-void ProcessEvents() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (win32::HandleShortCut(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 TControl* FocusedControl() {
