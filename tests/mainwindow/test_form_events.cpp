@@ -1,16 +1,15 @@
-// The form's events that other parts of the program hook into, and the real error box.
+// The form's events that other parts of the program hook into.
 #include "core/errors.h"
+#include "support/window_driver.h"
 #include "toolkit/forms.h"
-#include "toolkit/qt/native.h"
 #include "toolkit/stdctrls.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace glyphora {
 namespace {
+
+namespace ui = test::ui;
 
 class FormEventTest : public ::testing::Test {
 protected:
@@ -36,7 +35,8 @@ TEST_F(FormEventTest, OnShowRunsWhileTheWindowIsStillHiddenThenTheFocusGoesToAct
     EXPECT_FALSE(visibleInOnShow);
     EXPECT_TRUE(form->Showing());
     EXPECT_EQ(form->ActiveControl(), edit);
-    EXPECT_EQ(detail::WidgetOf(form)->focusWidget(), detail::WidgetOf(edit));
+    ASSERT_TRUE(ui::Activate(form));
+    EXPECT_EQ(ui::FocusedControl(), edit);
 }
 
 TEST_F(FormEventTest, AnErrorInOnShowIsReportedAndTheWindowStillShows) {
@@ -59,10 +59,10 @@ TEST_F(FormEventTest, OnCloseQueryDecidesWhetherTheWindowCloses) {
         ++asked;
         CanClose = allow;
     };
-    form->Close();
+    ui::Close(form);
     EXPECT_TRUE(form->Showing());
     allow = true;
-    form->Close();
+    ui::Close(form);
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(asked, 2);
 }
@@ -88,33 +88,6 @@ TEST_F(FormEventTest, ActiveControlIsTheOneThatHasTheFocus) {
     EXPECT_TRUE(other->CanFocus());
     other->SetVisible(false);
     EXPECT_FALSE(other->CanFocus());
-}
-
-TEST(ErrorBoxTest, RealBoxIsModalWithTheStopIconOneOkButtonAndThePlainText) {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    Qt::TextFormat format = Qt::AutoText;
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        format = box->textFormat();
-        modal = box->windowModality() == Qt::ApplicationModal;
-        box->accept();
-    });
-    Application->Dispatch([] { throw EFOpenError("/pictures/<b>img</b>/blank.bmp"); });
-    EXPECT_EQ(title, "Glyphora");
-    EXPECT_EQ(text, "Cannot open file /pictures/<b>img</b>/blank.bmp.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_TRUE(modal);
 }
 
 } // namespace

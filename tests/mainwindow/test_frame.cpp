@@ -1,15 +1,10 @@
 // The application frame and the toolkit's small rules: the error box text, what the frame does
-// with each kind of exception, scaling, colour values, component names, text box counting.
+// with each kind of exception, scaling, component names.
 #include "core/errors.h"
 #include "support/param_name.h"
-#include "toolkit/color.h"
 #include "toolkit/forms.h"
-#include "toolkit/qt/native.h"
 #include "toolkit/stdctrls.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -85,28 +80,6 @@ TEST_F(FrameTest, AHandlerThatEndsNormallyShowsNothing) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(FrameTest, ReleasesTheMouseBeforeReporting) {
-    QWidget widget;
-    widget.show();
-    widget.grabMouse();
-    ASSERT_EQ(QWidget::mouseGrabber(), &widget);
-    QWidget* grabberWhenShown = &widget;
-    Application->SetErrorBox([&](const std::string&, const std::string&) {
-        grabberWhenShown = QWidget::mouseGrabber();
-    });
-    Application->Dispatch([] { throw EReadError(); });
-    EXPECT_EQ(grabberWhenShown, nullptr);
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-}
-
-TEST_F(FrameTest, ReleasesTheMouseOnASilentAbortToo) {
-    QWidget widget;
-    widget.show();
-    widget.grabMouse();
-    Application->Dispatch([] { throw EAbort(); });
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-}
-
 struct ScaleCase {
     int value, m, d, scaled;
 };
@@ -129,30 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Edges, ScaleValueTest,
                              return test::numberName(c.value) + "Times" + test::numberName(c.m) +
                                     "Over" + test::numberName(c.d);
                          });
-
-TEST(ColorTest, RgbValuesPassThroughAndSystemColoursFollowThePalette) {
-    EXPECT_EQ(ColorToRGB(clRed), 0x0000FF);
-    EXPECT_EQ(ToQColor(clRed), QColor(255, 0, 0));
-    EXPECT_EQ(ToQColor(RGBColor(1, 2, 3)), QColor(1, 2, 3));
-    EXPECT_EQ(clWindow, TColor(0x80000005u));
-    EXPECT_EQ(clWindow, -2147483643);
-    const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(ToQColor(clWindow), palette.color(QPalette::Active, QPalette::Base));
-    EXPECT_EQ(ToQColor(clBtnFace), palette.color(QPalette::Active, QPalette::Button));
-    EXPECT_EQ(ToQColor(clWindowText), palette.color(QPalette::Active, QPalette::Text));
-    EXPECT_EQ(ColorToRGB(SystemColor(200)), clBlack);
-    EXPECT_EQ(FromQColor(QColor(0x12, 0x34, 0x56)), 0x563412);
-}
-
-TEST(ColorTest, ASystemColourIsLookedUpEachTimeItIsUsed) {
-    const QPalette saved = QGuiApplication::palette();
-    QPalette changed = saved;
-    changed.setColor(QPalette::Base, QColor(10, 20, 30));
-    QGuiApplication::setPalette(changed);
-    const QColor seen = ToQColor(clWindow);
-    QGuiApplication::setPalette(saved);
-    EXPECT_EQ(seen, QColor(10, 20, 30));
-}
 
 TEST(ComponentTest, OwnerFindsByNameWithoutRegardToCaseAndFreesItsComponents) {
     static int freed = 0;

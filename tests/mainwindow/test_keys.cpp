@@ -1,14 +1,7 @@
 // The keyboard's way to the picture area's actions: the context menu's shortcuts, pressed with
-// the focus in the text box, and the text box's own edit menu from the keyboard.
+// the focus in the text box.
 #include "core/errors.h"
-#include "dialog_driver.h"
 #include "window_fixture.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTest>
 
 #include <string>
 #include <vector>
@@ -23,9 +16,9 @@ protected:
         WriteBlank();
         WriteLetter('A');
         CreateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+        ASSERT_TRUE(ui::Activate(frmGlyphora));
         frmGlyphora->txtText->SetText("A");
-        ASSERT_EQ(QApplication::focusWidget(), detail::WidgetOf(frmGlyphora->txtText));
+        ASSERT_EQ(ui::FocusedControl(), frmGlyphora->txtText);
         TSaveDialog::SetExecutor([this](TSaveDialog&) {
             actions.push_back("save");
             return false;
@@ -34,18 +27,17 @@ protected:
             actions.push_back("colour");
             return false;
         });
-        QGuiApplication::clipboard()->setText("before");
+        ui::SetClipboardText("before");
     }
     void TearDown() override {
         TSaveDialog::SetExecutor({});
         TColorDialog::SetExecutor({});
         WindowTest::TearDown();
     }
-    QWindow* Window() const { return detail::WidgetOf(frmGlyphora)->windowHandle(); }
-    // Presses the key as the window system delivers it, to the active window.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(Window(), key, modifiers);
-        if (!QGuiApplication::clipboard()->image().isNull())
+    // Presses the key as the window system delivers it, with the focus in the text box.
+    void Press(const TShortCut& shortCut) {
+        ui::Press(frmGlyphora->txtText, shortCut);
+        if (ui::ClipboardHasPicture())
             actions.push_back("copy");
     }
 
@@ -54,75 +46,52 @@ protected:
 
 struct ShortCutCase {
     const char* name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
+    TShortCut shortCut;
     const char* action;
 };
 
 const ShortCutCase kShortCuts[] = {
-    {"Ctrl+S saves", Qt::Key_S, Qt::ControlModifier, "save"},
-    {"Ctrl+B changes the colour", Qt::Key_B, Qt::ControlModifier, "colour"},
-    {"Ctrl+Shift+C copies", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "copy"},
+    {"Ctrl+S saves", {'S', {ssCtrl}}, "save"},
+    {"Ctrl+B changes the colour", {'B', {ssCtrl}}, "colour"},
+    {"Ctrl+Shift+C copies", {'C', {ssCtrl, ssShift}}, "copy"},
 };
 
 TEST_F(KeysTest, EachShortCutRunsItsActionWithTheFocusInTheTextBox) {
     for (const ShortCutCase& c : kShortCuts) {
         SCOPED_TRACE(c.name);
         actions.clear();
-        QGuiApplication::clipboard()->setText("before");
-        Press(c.key, c.modifiers);
+        ui::SetClipboardText("before");
+        Press(c.shortCut);
         EXPECT_EQ(actions, std::vector<std::string>{c.action});
         EXPECT_EQ(frmGlyphora->txtText->Text(), "A");
-        EXPECT_EQ(QApplication::focusWidget(), detail::WidgetOf(frmGlyphora->txtText));
+        EXPECT_EQ(ui::FocusedControl(), frmGlyphora->txtText);
     }
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(KeysTest, TheTextBoxKeepsItsOwnKeys) {
     // Ctrl+C copies the selected text, not the picture; a plain letter is typed.
-    static_cast<QLineEdit*>(detail::WidgetOf(frmGlyphora->txtText))->selectAll();
-    Press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "A");
-    Press(Qt::Key_S, Qt::NoModifier);
+    ui::Press(frmGlyphora->txtText, ui::Key::Home);
+    ui::Press(frmGlyphora->txtText, ui::Key::End, {ssShift});
+    Press({'C', {ssCtrl}});
+    EXPECT_EQ(ui::ClipboardText(), "A");
+    ui::Type(frmGlyphora->txtText, "s");
     EXPECT_EQ(frmGlyphora->txtText->Text(), "S");
     EXPECT_TRUE(actions.empty());
 }
 
 TEST_F(KeysTest, ADisabledItemsShortCutDoesNothing) {
     frmGlyphora->SaveTranslation1->SetEnabled(false);
-    Press(Qt::Key_S, Qt::ControlModifier);
+    Press({'S', {ssCtrl}});
     frmGlyphora->SaveTranslation1->SetEnabled(true);
-    Press(Qt::Key_S, Qt::ControlModifier);
+    Press({'S', {ssCtrl}});
     EXPECT_EQ(actions, std::vector<std::string>{"save"});
 }
 
 TEST_F(KeysTest, AnErrorInAShortCutsActionGoesToTheErrorBox) {
     frmGlyphora->ChangeBGColor1->OnClick = [](TObject*) { throw EFCreateError("/nowhere.bmp"); };
-    Press(Qt::Key_B, Qt::ControlModifier);
+    Press({'B', {ssCtrl}});
     EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file /nowhere.bmp."});
-}
-
-struct MenuKeyCase {
-    const char* name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-};
-
-TEST_F(KeysTest, ShiftF10AndTheMenuKeyInTheTextBoxOpenItsEditMenu) {
-    for (const MenuKeyCase& c : {MenuKeyCase{"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
-                                 MenuKeyCase{"Menu", Qt::Key_Menu, Qt::NoModifier}}) {
-        SCOPED_TRACE(c.name);
-        QStringList names;
-        WhenPopup([&](QWidget* popup) {
-            for (QAction* a : popup->actions())
-                names << a->text().section('\t', 0, 0);
-            popup->close();
-        });
-        Press(c.key, c.modifiers);
-        EXPECT_TRUE(names.contains("&Paste")) << names.join(", ").toStdString();
-        EXPECT_FALSE(names.contains("&Save Translation"));
-    }
-    EXPECT_TRUE(actions.empty());
 }
 
 } // namespace

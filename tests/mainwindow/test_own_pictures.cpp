@@ -21,16 +21,18 @@ protected:
         WindowTest::TearDown();
     }
 
-    // An alphabet of one's own in folder (inside the scratch folder): a blank and an A.
-    void WriteOwn(const std::string& folder) {
-        dir.write(folder + "blank.bmp", writeBmp(SolidPicture(kOwnBlank), BmpForm(24)));
-        dir.write(folder + "A.bmp", writeBmp(SolidPicture(kOwnA), BmpForm(24)));
+    // An alphabet of one's own in the user's picture folder: a blank and an A.
+    void WriteOwn() {
+        dir.write(ScopedSettingsHome::kUserPictures + std::string("blank.bmp"),
+                  writeBmp(SolidPicture(kOwnBlank), BmpForm(24)));
+        dir.write(ScopedSettingsHome::kUserPictures + std::string("A.bmp"),
+                  writeBmp(SolidPicture(kOwnA), BmpForm(24)));
     }
     void Type(const std::string& text) { frmGlyphora->txtText->SetText(text); }
 };
 
 TEST_F(OwnPictures, TheUsersFolderReplacesTheProgramsWhenItExists) {
-    WriteOwn("data/glyphora/img/");
+    WriteOwn();
     CreateWindow();
     Type("AB");
     EXPECT_TRUE(errors.empty());
@@ -40,7 +42,7 @@ TEST_F(OwnPictures, TheUsersFolderReplacesTheProgramsWhenItExists) {
 }
 
 TEST_F(OwnPictures, TheCommandLinesFolderReplacesBoth) {
-    WriteOwn("data/glyphora/img/");
+    WriteOwn();
     dir.write("given/blank.bmp", writeBmp(SolidPicture(kOwnBlank), BmpForm(24)));
     dir.write("given/A.bmp", writeBmp(SolidPicture(LetterColour('Z')), BmpForm(24)));
     graphics::setCommandLinePictureFolder(dir.folder() + "given/");
@@ -52,10 +54,10 @@ TEST_F(OwnPictures, TheCommandLinesFolderReplacesBoth) {
 }
 
 TEST_F(OwnPictures, MessagesNameTheFolderInUse) {
-    std::filesystem::create_directories(dir.path() / "data/glyphora/img");
+    std::filesystem::create_directories(UserPictureFolder());
     CreateWindow();
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors[0], "Cannot open file " + dir.folder() + "data/glyphora/img/blank.bmp.");
+    EXPECT_EQ(errors[0], "Cannot open file " + UserPictureFolder() + "blank.bmp.");
 }
 
 } // namespace

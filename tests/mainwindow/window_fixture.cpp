@@ -1,9 +1,5 @@
 #include "window_fixture.h"
 
-#include <QPixmap>
-
-#include <cstdlib>
-
 namespace glyphora::test {
 
 graphics::Bitmap SolidPicture(Pixel colour, int width, int height) {
@@ -11,29 +7,31 @@ graphics::Bitmap SolidPicture(Pixel colour, int width, int height) {
                        [&](int x, int y) { return x == 0 && y == height - 1 ? kKey : colour; });
 }
 
-QPoint CellOrigin(int k) {
+TPoint CellOrigin(int k) {
     static constexpr int kX[10] = {4, 65, 126, 187, 247, 307, 367, 428, 488, 548};
     static constexpr int kY[4] = {5, 63, 123, 181};
     return {kX[(k - 1) % 10], kY[(k - 1) / 10]};
 }
 
-QRgb Rgb(Pixel p) {
-    return QRgb(p | 0xFF000000u);
+graphics::Image Crop(const graphics::Image& image, int x, int y, int width, int height) {
+    graphics::Image part(width, height, 0);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            part.row(row)[column] = image.at(x + column, y + row);
+    return part;
 }
 
-QRgb Rgb(TColor c) {
+Pixel Rgb(Pixel p) {
+    return p | 0xFF000000u;
+}
+
+Pixel Rgb(TColor c) {
     return ColorToPixel(c);
 }
 
 void WindowTest::SetUp() {
-    // The window stores its settings when it goes; each test keeps them in its own folder, and
-    // puts back what the environment said when it ends.
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"))
-        savedConfigHome_ = config;
-    else
-        savedConfigHome_.reset();
-    ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    // The window stores its settings when it goes; each test keeps them in a place of its own.
+    settingsHome_.emplace(dir);
     Application->SetExeFolder(dir.folder());
     Application->SetErrorBox(
         [this](const std::string&, const std::string& text) { errors.push_back(text); });
@@ -51,10 +49,7 @@ void WindowTest::TearDown() {
     Application->SetExeFolder({});
     TSaveDialog::SetExecutor({});
     TColorDialog::SetExecutor({});
-    if (savedConfigHome_)
-        ::setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    settingsHome_.reset();
 }
 
 void WindowTest::WritePicture(const std::string& name, const graphics::Bitmap& picture,
@@ -75,27 +70,32 @@ void WindowTest::CountRenders() {
     };
 }
 
-QImage WindowTest::Grab() const {
-    return QImageView(frmGlyphora->PaintedPixels()).convertToFormat(QImage::Format_RGB32);
+graphics::Image WindowTest::Grab() const {
+    return ui::Grab(frmGlyphora);
 }
 
-QRgb WindowTest::CellPixel(int k, int x, int y) const {
-    const QPoint o = CellOrigin(k);
-    return InnerPixel(o.x() + x, o.y() + y);
+Pixel WindowTest::CellPixel(int k, int x, int y) const {
+    const TPoint o = CellOrigin(k);
+    return InnerPixel(o.X + x, o.Y + y);
 }
 
-QRgb WindowTest::InnerPixel(int x, int y) const {
-    return Grab().pixel(x + TScrollBox::kBorderWidth, y + TScrollBox::kBorderWidth);
+Pixel WindowTest::InnerPixel(int x, int y) const {
+    return Grab().at(x + TScrollBox::kBorderWidth, y + TScrollBox::kBorderWidth);
 }
 
-std::vector<QRgb> WindowTest::CellCentres() const {
-    const QImage image = Grab();
-    std::vector<QRgb> centres;
+std::vector<Pixel> WindowTest::CellCentres() const {
+    const graphics::Image image = Grab();
+    std::vector<Pixel> centres;
     for (int k = 1; k <= TCellTable::kCount; ++k) {
-        const QPoint o = CellOrigin(k) + QPoint(27 + 2, 27 + 2);
-        centres.push_back(image.pixel(o));
+        const TPoint o = CellOrigin(k);
+        centres.push_back(image.at(o.X + 27 + 2, o.Y + 27 + 2));
     }
     return centres;
+}
+
+graphics::Image WindowTest::CellImage(int k) const {
+    const TPoint o = CellOrigin(k);
+    return Crop(Grab(), o.X + TScrollBox::kBorderWidth, o.Y + TScrollBox::kBorderWidth, 55, 55);
 }
 
 } // namespace glyphora::test

@@ -1,6 +1,6 @@
 // A main window made from a picture folder that the test writes: the window's executable folder
-// is a scratch folder, errors are recorded instead of shown, and the window's pixels are read
-// back by grabbing it.
+// is a scratch folder, the settings live in a place of the test's own, errors are recorded
+// instead of shown, and the window's pixels are read back by grabbing it.
 #pragma once
 
 #include "graphics/bitmap.h"
@@ -8,11 +8,11 @@
 #include "support/bmp_fixture.h"
 #include "support/letter_colours.h"
 #include "support/scratch_dir.h"
-#include "toolkit/qt/native.h"
-
-#include <QImage>
+#include "support/settings_home.h"
+#include "support/window_driver.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +27,11 @@ inline constexpr Pixel kKey = rgb(0, 255, 0);
 inline constexpr Pixel kBlankColour = rgb(192, 192, 192);
 inline constexpr TColor kBackground = RGBColor(0x12, 0x34, 0x56);
 
-
 // width x height of colour, its bottom-left pixel kKey.
 graphics::Bitmap SolidPicture(Pixel colour, int width = 5, int height = 5);
 
 // Cell k's left and top edge in the picture area's inner coordinates.
-QPoint CellOrigin(int k);
+TPoint CellOrigin(int k);
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -46,31 +45,43 @@ protected:
         WritePicture(std::string(1, c) + ".bmp", SolidPicture(LetterColour(c)));
     }
     void WriteBlank() { WritePicture("blank.bmp", SolidPicture(kBlankColour)); }
-    std::string ImgFolder() const { return dir.folder() + "img/"; }
+    // The picture folder as the program names it, with the system's separator at its end.
+    std::string ImgFolder() const {
+        return dir.folder() + "img" + char(std::filesystem::path::preferred_separator);
+    }
+    // The folder of the user's own pictures inside the scratch folder, as the program names it.
+    std::string UserPictureFolder() const {
+        return dir.folder() + ScopedSettingsHome::kUserPictures;
+    }
 
     // Creates the main window as the program does (FormCreate included) and shows it.
     void CreateWindow();
     // Counts the renders that the text box's change notification starts.
     void CountRenders();
 
-    // The window's client area as painted now, read through the toolkit's own grab.
-    QImage Grab() const;
+    // The window's client area as painted now.
+    graphics::Image Grab() const;
     // The pixel at (x, y) inside cell k, or of the picture area at inner (x, y).
-    QRgb CellPixel(int k, int x = 27, int y = 27) const;
-    QRgb InnerPixel(int x, int y) const;
-    // What each cell shows at its centre, as an RGB colour.
-    std::vector<QRgb> CellCentres() const;
+    Pixel CellPixel(int k, int x = 27, int y = 27) const;
+    Pixel InnerPixel(int x, int y) const;
+    // What each cell shows at its centre, as an opaque colour.
+    std::vector<Pixel> CellCentres() const;
+    // The 55 x 55 pixels of cell k as painted now.
+    graphics::Image CellImage(int k) const;
 
     ScratchDir dir;
     std::vector<std::string> errors;
     int renders = 0;
 
 private:
-    std::optional<std::string> savedConfigHome_;
+    std::optional<ScopedSettingsHome> settingsHome_;
 };
 
-// The RGB of a picture pixel and of a colour value, as a grabbed QImage pixel reads.
-QRgb Rgb(Pixel p);
-QRgb Rgb(TColor c);
+// The width x height pixels of image whose top-left corner is at (x, y).
+graphics::Image Crop(const graphics::Image& image, int x, int y, int width, int height);
+
+// A picture pixel and a colour value as a grabbed pixel reads: opaque.
+Pixel Rgb(Pixel p);
+Pixel Rgb(TColor c);
 
 } // namespace glyphora::test

@@ -4,6 +4,7 @@
 #include "run_program.h"
 #include "support/scratch_dir.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/qt/native.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -61,10 +62,7 @@ TEST_P(WindowIdentityTest, TheProgramWritesTheWindowsSavedFile) {
     const Identity& identity = GetParam();
     frmGlyphora->sbTranslation->SetColor(identity.colour);
     frmGlyphora->txtText->SetText("");
-    // Typed key by key, as text, since keyClicks knows only ASCII keys.
-    QWidget* line = detail::WidgetOf(frmGlyphora->txtText);
-    for (QChar c : QString::fromUtf8(identity.typed))
-        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ui::Type(frmGlyphora->txtText, identity.typed);
     ASSERT_EQ(frmGlyphora->txtText->Text(), identity.shown);
     frmGlyphora->img1DblClick(nullptr);
     ASSERT_TRUE(errors.empty()) << errors.front();
