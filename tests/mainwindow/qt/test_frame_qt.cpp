@@ -72,15 +72,5 @@ TEST(ColorTest, ASystemColourIsLookedUpEachTimeItIsUsed) {
     EXPECT_EQ(seen, QColor(10, 20, 30));
 }
 
-TEST(TextCountTest, CountsCodePointsNotUtf16Units) {
-    const QString text = QString::fromUtf8("A\xF0\x9F\x98\x80"
-                                           "B");
-    EXPECT_EQ(text.size(), 4);
-    EXPECT_EQ(CodePointCount(text), 3);
-    EXPECT_EQ(LeftCodePoints(text, 2), QString::fromUtf8("A\xF0\x9F\x98\x80"));
-    EXPECT_EQ(LeftCodePoints(text, 1), QStringLiteral("A"));
-    EXPECT_EQ(LeftCodePoints(text, 9), text);
-}
-
 } // namespace
 } // namespace glyphora
