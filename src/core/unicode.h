@@ -41,6 +41,10 @@ std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 
 bool isScalarValue(char32_t cp);
+// The first unit of a UTF-16 surrogate pair.
+constexpr bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 // Unicode's simple upper-case mapping (UnicodeData.txt field 12) of one code point; a code
 // point without one maps to itself.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace glyphora {
 
@@ -64,6 +65,20 @@ void TEdit::ReplaceSelection(std::u32string inserted) {
 
 void TEdit::CharTyped(char32_t c) {
     ReplaceSelection(std::u32string(1, c));
+}
+
+void TEdit::Utf16UnitTyped(char16_t unit) {
+    if (unicode::isHighSurrogate(unit)) {
+        pendingHighSurrogate_ = unit;
+        return;
+    }
+    const char16_t high = std::exchange(pendingHighSurrogate_, 0);
+    const char16_t pair[] = {high, unit};
+    auto typed = unicode::fromUtf16(std::u16string_view(pair, 2), unicode::Mode::Strict);
+    if (!high || !typed)
+        typed = unicode::fromUtf16(std::u16string_view(&unit, 1), unicode::Mode::Strict);
+    if (typed)
+        ReplaceSelection(std::move(*typed));
 }
 
 void TEdit::PasteText(const std::string& text) {

@@ -46,6 +46,9 @@ public:
     // The user typed a character (no control character): it replaces the selection, case
     // converted, when there is room for it.
     void CharTyped(char32_t c);
+    // The same for a system that hands over typed text in UTF-16 units, one at a time: a
+    // character outside the basic plane comes as two. A unit that pairs with nothing is dropped.
+    void Utf16UnitTyped(char16_t unit);
     // The user asked to paste the clipboard (a key, the edit menu).
     void PasteRequested();
     // An edit that the control is about to make, or has made, by another road (an input method,
@@ -67,6 +70,7 @@ private:
     TEditCharCase charCase_ = ecNormal;
     int maxLength_ = 0;
     bool settingText_ = false;
+    char16_t pendingHighSurrogate_ = 0;
 };
 
 } // namespace glyphora

@@ -11,13 +11,6 @@ namespace glyphora {
 
 namespace {
 
-bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 std::u16string WindowText(HWND hwnd) {
     std::wstring text(std::size_t(std::max(GetWindowTextLengthW(hwnd), 0)) + 1, L'\0');
     text.resize(std::size_t(std::max(GetWindowTextW(hwnd, text.data(), int(text.size())), 0)));
@@ -89,19 +82,7 @@ private:
             return 0;
         if (c < 0x20)
             return Default(WM_CHAR, c, lParam);
-        if (IsHighSurrogate(c)) {
-            pendingHighSurrogate_ = c;
-            return 0;
-        }
-        if (IsLowSurrogate(c)) {
-            if (pendingHighSurrogate_)
-                edit_->CharTyped(0x10000 + ((char32_t(pendingHighSurrogate_) - 0xD800) << 10) +
-                                 (char32_t(c) - 0xDC00));
-            pendingHighSurrogate_ = 0;
-            return 0;
-        }
-        pendingHighSurrogate_ = 0;
-        edit_->CharTyped(c);
+        edit_->Utf16UnitTyped(char16_t(c));
         return 0;
     }
 
@@ -125,7 +106,6 @@ private:
     }
 
     TEdit* edit_;
-    wchar_t pendingHighSurrogate_ = 0;
 };
 
 } // namespace
