@@ -52,6 +52,8 @@ bool createFolder(const std::filesystem::path& folder);
 // temporary name <file>.tmp: the caller holds the WriterLock, and one left by a crashed writer is
 // replaced. A link is followed and stays a link. False when the new content may not have
 // reached the disk; the old file is then as it was, or the new one in place but not flushed.
+// Content larger than kMaxRegistryFileBytes, which no read would take, is refused: false, the old
+// file as it was.
 bool replaceRegistryFile(const std::filesystem::path& file, std::string_view content,
                          const WriteSeam& seam);
 

@@ -132,6 +132,9 @@ bool createFolder(const std::filesystem::path& folder) {
 
 bool replaceRegistryFile(const std::filesystem::path& file, std::string_view content,
                          const WriteSeam& seam) {
+    // The next start would move such a file aside as too large and lose every setting in it.
+    if (content.size() > kMaxRegistryFileBytes)
+        return false;
     ReplaceOptions options;
     options.mode = kPrivateFile;
     options.fixedTempName = true;

@@ -140,6 +140,20 @@ std::string keptStamp(std::time_t when) {
 }
 
 // A kept file is never replaced: not by another kept in the same second, nor by a later one.
+// The store never writes a file that the next start would refuse as too large: a change that
+// would take it past the limit fails as a full disk does, and the file stays readable.
+TEST_F(RegistryFile, AChangePastTheSizeLimitIsRefusedAndTheFileStaysReadable) {
+    const std::string big(kMaxRegistryFileBytes - 4096, 'A');
+    Registry(file).writeString(kSection, "Big", big);
+    const Bytes before = test::readFileBytes(file);
+    EXPECT_EQ(registryError(
+                  [&] { Registry(file).writeString(kSection, "More", std::string(8192, 'B')); }),
+              "Failed to set data for 'More'");
+    EXPECT_EQ(test::readFileBytes(file), before);
+    EXPECT_EQ(Registry(file).readString(kSection, "Big"), big);
+    EXPECT_EQ(strayFiles(file.parent_path()), std::set<std::string>{});
+}
+
 TEST_F(RegistryFile, KeptFilesNeverReplaceEarlierOnes) {
     const std::time_t now = std::time(nullptr);
     const std::vector<std::string> taken = {keptStamp(now), keptStamp(now + 1)};
