@@ -4,6 +4,7 @@
 
 #include "settings/registry.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -29,9 +30,13 @@ FileContent readRegistryFile(const std::filesystem::path& file);
 
 std::filesystem::path lockPathFor(const std::filesystem::path& file); // <file>.lock
 
-// An exclusive advisory lock (flock) on <file>.lock, held for the object's lifetime. It lives on
-// a file of its own: the registry file is replaced by rename, and a lock on it would stay with the
-// old file while the next writer locks the new one.
+// How long a writer waits for another to let the lock go, and how often it looks.
+inline constexpr std::chrono::milliseconds kWriterLockWait{3000};
+inline constexpr std::chrono::milliseconds kWriterLockPoll{20};
+
+// An exclusive advisory lock (flock) on <file>.lock, held for the object's lifetime, once it was
+// free within kWriterLockWait. It lives on a file of its own: the registry file is replaced by
+// rename, and a lock on it would stay with the old file while the next writer locks the new one.
 class WriterLock {
 public:
     explicit WriterLock(const std::filesystem::path& file);
@@ -40,9 +45,12 @@ public:
     WriterLock& operator=(const WriterLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Not held because another holder kept the lock for all of kWriterLockWait.
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // Creates the folder and its missing parents, readable by the user alone. True when it exists.

@@ -20,6 +20,12 @@ inline std::string failedToCreateMessage(std::string_view key) {
     return "Failed to create key " + std::string(key);
 }
 
+// A store that waited its time for another running copy of the program to finish storing.
+inline std::string heldElsewhereMessage() {
+    return "Another copy of Glyphora is storing its settings: this window's settings were not "
+           "stored";
+}
+
 [[noreturn]] inline void failedToSet(std::string_view name) {
     throw ERegistryException(failedToSetMessage(name));
 }

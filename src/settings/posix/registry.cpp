@@ -120,36 +120,51 @@ bool Registry::commit(const RegistryUpdate& update) {
     std::optional<Loaded> loaded;
     // The change whose failure the update reports when the file cannot take it.
     const Change* failing = &changes.front();
+    // Applies the changes to what was loaded; true when the file would change.
+    auto apply = [&](RegistryDocument& document) {
+        bool changed = false;
+        failing = nullptr;
+        for (const Change& change : changes) {
+            const bool differs =
+                change.valueName ? document.setValue(change.path, *change.valueName, change.value)
+                                 : document.ensureKey(change.path);
+            // A registry writes a value even when it holds the same data already; a key that
+            // exists is only opened.
+            if (!failing && (change.valueName || differs))
+                failing = &change;
+            changed = changed || differs;
+        }
+        return changed;
+    };
+    bool heldElsewhere = false;
     const bool stored = [&] {
         if (file_.filename().empty())
             return false;
         try {
+            // An update that changes nothing (a start opening its key) needs no lock, so that
+            // another copy holding it never delays the window; nor does a read-only disk fail
+            // it.
+            loaded = load(false);
+            if (!loaded->writable)
+                return false;
+            if (!apply(loaded->document))
+                return true;
+            reportKept(*loaded);
+
             std::optional<WriterLock> lock;
             if (createFolder(file_.parent_path()))
                 lock.emplace(file_);
-            const bool locked = lock && lock->held();
-            // Without the lock nothing is written, but an update that changes nothing (opening a
-            // key that exists) still succeeds, as it does on a disk that is read-only.
-            loaded = load(locked);
+            if (!lock || !lock->held()) {
+                heldElsewhere = lock && lock->busy();
+                return false;
+            }
+            // Read again under the lock: another copy may have stored in the meantime.
+            loaded = load(true);
             if (!loaded->writable)
                 return false;
-            bool changed = false;
-            failing = nullptr;
-            for (const Change& change : changes) {
-                RegistryDocument& document = loaded->document;
-                const bool differs =
-                    change.valueName
-                        ? document.setValue(change.path, *change.valueName, change.value)
-                        : document.ensureKey(change.path);
-                // A registry writes a value even when it holds the same data already; a key
-                // that exists is only opened.
-                if (!failing && (change.valueName || differs))
-                    failing = &change;
-                changed = changed || differs;
-            }
-            if (!changed)
+            if (!apply(loaded->document))
                 return true;
-            return locked && replaceRegistryFile(file_, writeRegistryText(loaded->document), seam_);
+            return replaceRegistryFile(file_, writeRegistryText(loaded->document), seam_);
         } catch (const UnreadableFile&) {
             return false;
         }
@@ -158,7 +173,9 @@ bool Registry::commit(const RegistryUpdate& update) {
         reportKept(*loaded);
     if (stored)
         return true;
-    if (failing->failure)
+    if (heldElsewhere)
+        throw ERegistryException(heldElsewhereMessage());
+    if (failing && failing->failure)
         throw ERegistryException(*failing->failure);
     return false;
 }

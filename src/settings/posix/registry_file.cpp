@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <thread>
 
 namespace glyphora::settings {
 
@@ -101,13 +103,22 @@ WriterLock::WriterLock(const std::filesystem::path& file) {
         ::open(lockPathFor(file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
     if (fd_ < 0)
         return;
-    int locked;
-    do
-        locked = ::flock(fd_, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        ::close(fd_);
-        fd_ = -1;
+    // A copy of the program that stores for longer than this is stuck, or held up by hand; the
+    // window closing behind it must not wait with it.
+    const auto deadline = std::chrono::steady_clock::now() + kWriterLockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd_);
+            fd_ = -1;
+            busy_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(kWriterLockPoll);
     }
 }
 

@@ -1,6 +1,7 @@
 // The registry file when things go wrong: a broken file, a folder or file that cannot be
 // written, a full disk, two copies writing at once.
 #include "settings/registry_file.h"
+#include "settings/registry_messages.h"
 #include "settings/registry_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,30 @@ TEST_F(RegistryFile, AChangePastTheSizeLimitIsRefusedAndTheFileStaysReadable) {
     EXPECT_EQ(test::readFileBytes(file), before);
     EXPECT_EQ(Registry(file).readString(kSection, "Big"), big);
     EXPECT_EQ(strayFiles(file.parent_path()), std::set<std::string>{});
+}
+
+// Another copy of the program holding the writers' lock delays no read and no update that
+// changes nothing (a start opening its key); a store waits for it a few seconds at most, then
+// says so and writes nothing.
+TEST_F(RegistryFile, AHeldLockDelaysNoStartAndAStoreGivesUpWithAMessage) {
+    Registry(file).writeString(kSection, "FormVersion", "0");
+    const Bytes before = test::readFileBytes(file);
+    const int holder = ::open(lockPathFor(file).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    Registry registry(file);
+    EXPECT_EQ(registry.readString(kSection, "FormVersion"), "0");
+    RegistryUpdate opening;
+    opening.openKey(kSection);
+    EXPECT_TRUE(registry.commit(opening));
+    EXPECT_EQ(registryError([&] { registry.writeString(kSection, "FormVersion", "1"); }),
+              heldElsewhereMessage());
+    EXPECT_EQ(test::readFileBytes(file), before);
+
+    ::close(holder);
+    registry.writeString(kSection, "FormVersion", "1");
+    EXPECT_EQ(registry.readString(kSection, "FormVersion"), "1");
 }
 
 TEST_F(RegistryFile, KeptFilesNeverReplaceEarlierOnes) {
