@@ -189,10 +189,12 @@ private:
     Loaded load(bool locked);
     Loaded loadForReading();
     void reportKept(Loaded& loaded);
+    void sayCannotKeep(const std::string& why);
 
     std::filesystem::path file_;
     WriteSeam seam_;
     std::function<void(const BrokenFile&)> onBrokenFile_;
+    bool saidCannotKeep_ = false;
 #endif
 };
 

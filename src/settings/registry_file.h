@@ -24,8 +24,8 @@ struct FileContent {
     std::string bytes;
 };
 
-// Missing also when a folder on the way is missing or is a file; Failed for a file that exists
-// and cannot be read, or is not a regular file.
+// Missing also when a folder on the way is missing or is a file, or the path is longer than the
+// system takes; Failed for a file that exists and cannot be read, or is not a regular file.
 FileContent readRegistryFile(const std::filesystem::path& file);
 
 std::filesystem::path lockPathFor(const std::filesystem::path& file); // <file>.lock
@@ -53,7 +53,8 @@ private:
     bool busy_ = false;
 };
 
-// Creates the folder and its missing parents, readable by the user alone. True when it exists.
+// Creates the folder and its missing parents, readable by the user alone. True when it exists;
+// otherwise errno tells why.
 bool createFolder(const std::filesystem::path& folder);
 
 // Replaces the file durably (core/file_replace.h), private to the user, through its fixed

@@ -7,6 +7,7 @@
 #include "settings/registry_text.h"
 
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 namespace glyphora::settings {
@@ -96,6 +97,15 @@ Registry::Loaded Registry::load(bool locked) {
     return Loaded::keptAside(BrokenFile{*kept, error.line, error.what});
 }
 
+// Settings that can never be stored (no home, a folder that cannot be made) would otherwise be
+// lost without a word, since the window's store drops an update whose key cannot be opened.
+void Registry::sayCannotKeep(const std::string& why) {
+    if (saidCannotKeep_)
+        return;
+    saidCannotKeep_ = true;
+    std::fputs(("glyphora: the settings cannot be kept: " + why + "\n").c_str(), stderr);
+}
+
 // The handler may well ask the user what to do; no other copy of the program waits on the lock
 // meanwhile.
 void Registry::reportKept(Loaded& loaded) {
@@ -138,8 +148,10 @@ bool Registry::commit(const RegistryUpdate& update) {
     };
     bool heldElsewhere = false;
     const bool stored = [&] {
-        if (file_.filename().empty())
+        if (file_.filename().empty()) {
+            sayCannotKeep("neither XDG_CONFIG_HOME nor HOME names a folder for them");
             return false;
+        }
         try {
             // An update that changes nothing (a start opening its key) needs no lock, so that
             // another copy holding it never delays the window; nor does a read-only disk fail
@@ -154,6 +166,8 @@ bool Registry::commit(const RegistryUpdate& update) {
             std::optional<WriterLock> lock;
             if (createFolder(file_.parent_path()))
                 lock.emplace(file_);
+            else
+                sayCannotKeep(file_.string() + ": " + std::strerror(errno));
             if (!lock || !lock->held()) {
                 heldElsewhere = lock && lock->busy();
                 return false;

@@ -59,8 +59,9 @@ FileContent readRegistryFile(const std::filesystem::path& file) {
     // O_NONBLOCK keeps a FIFO put in the file's place from hanging the open; it is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return {errno == ENOENT || errno == ENOTDIR ? FileContent::Status::Missing
-                                                    : FileContent::Status::Failed,
+        return {errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG
+                    ? FileContent::Status::Missing
+                    : FileContent::Status::Failed,
                 {}};
     FileContent content{FileContent::Status::Read, {}};
     struct stat st;
@@ -131,10 +132,16 @@ bool createFolder(const std::filesystem::path& folder) {
     if (folder.empty())
         return true;
     const int error = lookUp(folder);
-    if (error == 0)
-        return isFolder(folder);
-    if (error != ENOENT)
+    if (error == 0) {
+        if (isFolder(folder))
+            return true;
+        errno = ENOTDIR;
         return false;
+    }
+    if (error != ENOENT) {
+        errno = error;
+        return false;
+    }
     const std::filesystem::path parent = folder.parent_path();
     if (parent != folder && !createFolder(parent))
         return false;

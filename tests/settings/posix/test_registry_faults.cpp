@@ -307,6 +307,39 @@ TEST_F(RegistryEnvironment, FolderThatCannotBeMadeGivesTheMessages) {
     EXPECT_EQ(readText(notAFolder), "a file");
 }
 
+// Settings that can never be stored are said once, in one line on standard error, as a broken
+// file is: the window's store drops an update whose key cannot be opened without a message box.
+TEST_F(RegistryEnvironment, SettingsThatCannotBeKeptAreSaidOnceOnStandardError) {
+    const fs::path notAFolder = dir.write("config", "a file");
+    const fs::path tooLong = dir.path() / std::string(300, 'x');
+    const std::pair<fs::path, std::string> cases[] = {
+        {notAFolder, "Not a directory"},
+        {tooLong, "File name too long"},
+    };
+    for (const auto& [config, reason] : cases) {
+        SCOPED_TRACE(reason);
+        set("XDG_CONFIG_HOME", config.string());
+        const fs::path said = dir.path() / "stderr.txt";
+        std::fflush(stderr);
+        const int savedStderr = ::dup(STDERR_FILENO);
+        const int capture = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(capture, 0);
+        ::dup2(capture, STDERR_FILENO);
+        ::close(capture);
+        Registry registry(Registry::defaultPath());
+        RegistryUpdate store;
+        store.openKey(kSettingsKey);
+        for (int close = 0; close < 2; ++close)
+            EXPECT_FALSE(registry.commit(store));
+        std::fflush(stderr);
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+        EXPECT_EQ(readText(said), "glyphora: the settings cannot be kept: " +
+                                      (config / "glyphora" / "registry.reg").string() + ": " +
+                                      reason + "\n");
+    }
+}
+
 // Stand-ins for write(2), each keeping count of its calls.
 struct WriteCase {
     const char* label;
