@@ -8,7 +8,7 @@ namespace glyphora {
 // For SIGINT, SIGTERM, SIGHUP and SIGPIPE: removes the temporary file being written, if any,
 // then ends the program by the same signal with its default action, so that the caller still
 // sees which signal ended it. A signal that the program was started with ignored (nohup) stays
-// ignored. Installs the handler once, for the whole process.
+// ignored. Called once, at the start: the handler serves every thread of the process.
 void removeTemporaryFileOnEndingSignals();
 
 } // namespace glyphora
