@@ -1,16 +1,18 @@
 // The store at close, whole: the form-storage component of the real main window writing its
 // twelve values as one update of the registry file (the settings key opened, the section
-// created, the values written, the file read once and replaced once). Four cases: a close with
-// the registry file gone, so that the settings key, the section and every value are new; a close
-// after the window was moved and the text changed, which changes three values; a close after a
-// run in which nothing changed, which only reads; and a close with a value of 10 MB elsewhere in
-// the file, which every read and replacement of the file carries.
+// created, the values written, the file read once and replaced once). Four cases of the store
+// alone: a close with the registry file gone, so that the settings key, the section and every
+// value are new; a close after the window was moved and the text changed, which changes three
+// values; a close after a run in which nothing changed, which only reads; and a close with a
+// value of 10 MB elsewhere in the file, which every read and replacement of the file carries.
+// A fifth runs a whole start and close beside many keys of other programs.
 //
 // The registry file lies in a folder made in the current folder, so run it from a folder on the
 // disk whose speed matters (the build folder will do):
 //   cd build && ./bench/glyphora_bench_form_storage
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench_folder.h"
+#include "foreign_keys.h"
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "mainwindow/uGlyphora.h"
@@ -59,12 +61,12 @@ private:
 // What the error boxes would have shown; a store that reports a failure measures nothing.
 std::string reported;
 
-// The main window, shown (so restored) over a fresh registry file.
+// The main window, shown (so restored) over the registry file of the program's folder.
 class ShownWindow {
 public:
-    ShownWindow() {
+    explicit ShownWindow(const ProgramFolder& folder) {
         reported.clear();
-        Application->SetExeFolder(folder_.exeFolder());
+        Application->SetExeFolder(folder.exeFolder());
         Application->SetErrorBox(
             [](const std::string&, const std::string& message) { reported += message + "\n"; });
         Application->CreateForm(frmGlyphora);
@@ -79,10 +81,6 @@ public:
         Application->SetErrorBox({});
         Application->SetExeFolder({});
     }
-    const ProgramFolder& folder() const { return folder_; }
-
-private:
-    ProgramFolder folder_;
 };
 
 // False, with the benchmark ended, when the store or anything before it reported an error.
@@ -95,10 +93,11 @@ bool Store(benchmark::State& state) {
 }
 
 void BM_StoreAtFirstClose(benchmark::State& state) {
-    ShownWindow window;
+    ProgramFolder folder;
+    ShownWindow window(folder);
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(window.folder().registryFile());
+        fs::remove(folder.registryFile());
         state.ResumeTiming();
         if (!Store(state))
             break;
@@ -107,7 +106,8 @@ void BM_StoreAtFirstClose(benchmark::State& state) {
 BENCHMARK(BM_StoreAtFirstClose)->Unit(benchmark::kMillisecond);
 
 void BM_StoreAfterMovingAndTyping(benchmark::State& state) {
-    ShownWindow window;
+    ProgramFolder folder;
+    ShownWindow window(folder);
     if (!Store(state))
         return;
     int round = 0;
@@ -124,7 +124,8 @@ void BM_StoreAfterMovingAndTyping(benchmark::State& state) {
 BENCHMARK(BM_StoreAfterMovingAndTyping)->Unit(benchmark::kMillisecond);
 
 void BM_StoreWithNothingChanged(benchmark::State& state) {
-    ShownWindow window;
+    ProgramFolder folder;
+    ShownWindow window(folder);
     if (!Store(state))
         return;
     for (auto _ : state)
@@ -137,8 +138,9 @@ BENCHMARK(BM_StoreWithNothingChanged)->Unit(benchmark::kMillisecond);
 // every read and every replacement of the file carries it, so the store costs what its number
 // of file reads and replacements costs.
 void BM_StoreBesideA10MbValue(benchmark::State& state) {
-    ShownWindow window;
-    settings::Registry(window.folder().registryFile())
+    ProgramFolder folder;
+    ShownWindow window(folder);
+    settings::Registry(folder.registryFile())
         .writeString("Software\\Other", "Big", std::string(10 * 1024 * 1024, 'A'));
     int round = 0;
     for (auto _ : state) {
@@ -150,6 +152,22 @@ void BM_StoreBesideA10MbValue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreBesideA10MbValue)->Unit(benchmark::kMillisecond);
+
+// A whole start and close of the window in a settings file shared with many keys of other
+// programs (the argument; 0 is the figure to compare with): the restore's reads, the render, and
+// a store whose changed text replaces the file.
+void BM_StartAndCloseBesideForeignKeys(benchmark::State& state) {
+    ProgramFolder folder;
+    bench::writeForeignKeys(folder.registryFile(), int(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        ShownWindow window(folder);
+        frmGlyphora->txtText->SetText(++round % 2 ? "ODD" : "EVEN");
+        if (!Store(state))
+            break;
+    }
+}
+BENCHMARK(BM_StartAndCloseBesideForeignKeys)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace glyphora

@@ -5,6 +5,7 @@
 // whose speed matters (the build folder will do):
 //   cd build-registry && ./bench/glyphora_bench_registry
 #include "bench_folder.h"
+#include "foreign_keys.h"
 #include "settings/registry.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +97,28 @@ void BM_ReadTwelveValues(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * long(kNames.size()));
 }
 BENCHMARK(BM_ReadTwelveValues)->Unit(benchmark::kMillisecond);
+
+// A start's reads and a close's store in a file shared with many keys of other programs, which
+// every read parses and every store carries: the argument is the number of foreign keys, so the
+// case at 0 is the figure to compare with.
+void BM_ReadAndStoreBesideForeignKeys(benchmark::State& state) {
+    BenchFolder folder;
+    glyphora::bench::writeForeignKeys(registryFile(folder), int(state.range(0)));
+    Registry registry(registryFile(folder));
+    store(registry, "start ");
+    long round = 0;
+    for (auto _ : state) {
+        for (const char* name : kNames)
+            benchmark::DoNotOptimize(registry.readString(kSection, name));
+        glyphora::settings::RegistryUpdate update;
+        const std::string variant = std::to_string(++round);
+        for (const char* name : kNames)
+            update.writeString(kSection, name, variant + "TRANSLATOR    BY      TALVEN    DESIGN");
+        registry.commit(update);
+    }
+    state.counters["file bytes"] = double(fs::file_size(registryFile(folder)));
+}
+BENCHMARK(BM_ReadAndStoreBesideForeignKeys)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

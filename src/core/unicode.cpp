@@ -175,22 +175,50 @@ std::u16string toUtf16(std::u32string_view text) {
     return out;
 }
 
-std::u16string utf8ToUtf16(std::string_view text) {
+std::optional<std::u16string> utf8ToUtf16(std::string_view text, Mode mode) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size())
-        appendUtf16(out, nextUtf8(text, i).value_or(kReplacement));
+    while (i < text.size()) {
+        const std::optional<char32_t> cp = nextUtf8(text, i);
+        if (!cp && mode == Mode::Strict)
+            return std::nullopt;
+        appendUtf16(out, cp.value_or(kReplacement));
+    }
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view text) {
+std::optional<std::string> utf16ToUtf8(std::u16string_view text, Mode mode) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size())
-        appendUtf8(out, nextUtf16(text, i).value_or(kReplacement));
+    while (i < text.size()) {
+        const std::optional<char32_t> cp = nextUtf16(text, i);
+        if (!cp && mode == Mode::Strict)
+            return std::nullopt;
+        appendUtf8(out, cp.value_or(kReplacement));
+    }
     return out;
+}
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    return *utf8ToUtf16(text, Mode::Replace);
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+    return *utf16ToUtf8(text, Mode::Replace);
+}
+
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII, the bulk of any settings file, are passed over without decoding.
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            ++i;
+        else if (!nextUtf8(text, i))
+            return false;
+    }
+    return true;
 }
 
 bool isScalarValue(char32_t cp) {

@@ -36,9 +36,14 @@ std::string toUtf8(std::u32string_view text);
 std::u16string toUtf16(std::u32string_view text);
 void appendUtf8(std::string& out, char32_t cp);
 
-// UTF-8 <-> UTF-16 directly, in Replace mode.
+// UTF-8 <-> UTF-16 directly, without code points in between; nullopt only in Strict mode.
+std::optional<std::u16string> utf8ToUtf16(std::string_view text, Mode mode);
+std::optional<std::string> utf16ToUtf8(std::u16string_view text, Mode mode);
+// The same in Replace mode.
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
+// Whether the text is well-formed UTF-8, as the Strict decoders see it, found without a copy.
+bool isUtf8(std::string_view text);
 
 bool isScalarValue(char32_t cp);
 // The first unit of a UTF-16 surrogate pair.

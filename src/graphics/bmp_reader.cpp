@@ -18,8 +18,9 @@ namespace {
 
 using bmp::Layout;
 
-// The largest file that loadBmpFile reads into memory: 512 MiB. A picture within the reader's
-// limit needs at most about half of that; the rest would be gaps and trailing data.
+// The most of a file that a load reads into memory: 512 MiB up to the end of the pixels. A
+// picture within the reader's limit needs at most about half of that; the rest would be a gap
+// before the pixels or a run-length stream padded without end.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t(512) << 20;
 
 constexpr Pixel kWhite = kOpaque | kRgbMask;
@@ -237,12 +238,34 @@ Bitmap loadRowsStretched(const PictureFile& file, const Layout& layout, const Ta
     return out;
 }
 
-} // namespace
+// The file's first bytes and the layout that they and the file's size give.
+struct Headers {
+    FileBytes head;
+    Layout layout;
+};
 
-Bitmap decodeBmp(std::span<const std::uint8_t> data) {
-    if (data.empty())
-        return Bitmap{};
-    const Layout layout = bmp::readLayout(data, data.size());
+Headers readHeaders(const PictureFile& file, DecodeCost* cost) {
+    Headers headers;
+    headers.head = readHead(file, std::min<std::uint64_t>(file.size(), bmp::kMaxLayoutBytes), cost);
+    headers.layout = bmp::readLayout(headers.head.span(), file.size());
+    return headers;
+}
+
+// The file up to the end of its pixels, which is all that decoding reads: whatever follows is
+// never read, however large the file says it is or is.
+FileBytes readToPixelsEnd(const PictureFile& file, Headers headers, DecodeCost* cost) {
+    const std::uint64_t end = headers.layout.pixelStart + headers.layout.pixelBytes;
+    if (end > kMaxFileBytes)
+        throw EOSError::notEnoughMemory();
+    if (headers.head.size >= end)
+        return std::move(headers.head);
+    FileBytes bytes = readHead(file, end, cost);
+    if (bytes.size < end)
+        throw EReadError();
+    return bytes;
+}
+
+Bitmap decodeWhole(const Layout& layout, std::span<const std::uint8_t> data) {
     const std::span<const std::uint8_t> pixels = pixelData(layout, data);
     if (layout.compression == bmp::kCompressionRle8)
         return decodeRleWhole<false>(layout, pixels);
@@ -251,12 +274,8 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
     return decodeRowsWhole(layout, pixels.data());
 }
 
-Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int height,
-                          DecodeCost* cost) {
-    if (data.empty())
-        return Bitmap{};
-    const Layout layout = bmp::readLayout(data, data.size());
-    const Target target(width, height);
+Bitmap decodeStretched(const Layout& layout, std::span<const std::uint8_t> data,
+                       const Target& target, DecodeCost* cost) {
     const std::span<const std::uint8_t> pixels = pixelData(layout, data);
     if (layout.compression == bmp::kCompressionRle8)
         return decodeRleStretched<false>(layout, pixels, target, cost);
@@ -273,28 +292,42 @@ Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int hei
     return out;
 }
 
+} // namespace
+
+Bitmap decodeBmp(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        return Bitmap{};
+    return decodeWhole(bmp::readLayout(data, data.size()), data);
+}
+
+Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int height,
+                          DecodeCost* cost) {
+    if (data.empty())
+        return Bitmap{};
+    const Layout layout = bmp::readLayout(data, data.size());
+    return decodeStretched(layout, data, Target(width, height), cost);
+}
+
 Bitmap loadBmpFile(const std::string& path) {
     const PictureFile file(path);
-    if (file.size() > kMaxFileBytes)
-        throw EOSError::notEnoughMemory();
-    return decodeBmp(readHead(file, file.size(), nullptr).span());
+    if (file.size() == 0)
+        return Bitmap{};
+    Headers headers = readHeaders(file, nullptr);
+    const Layout layout = headers.layout;
+    return decodeWhole(layout, readToPixelsEnd(file, std::move(headers), nullptr).span());
 }
 
 Bitmap loadBmpFileStretched(const std::string& path, int width, int height, DecodeCost* cost) {
     const PictureFile file(path);
-    if (file.size() > kMaxFileBytes)
-        throw EOSError::notEnoughMemory();
     if (file.size() == 0)
         return Bitmap{};
-    FileBytes head =
-        readHead(file, std::min<std::uint64_t>(file.size(), bmp::kMaxLayoutBytes), cost);
-    const Layout layout = bmp::readLayout(head.span(), file.size());
-    if (layout.isRle() || layout.hasShortColourTable()) {
-        if (head.size < file.size())
-            head = readHead(file, file.size(), cost);
-        return decodeBmpStretched(head.span(), width, height, cost);
-    }
-    return loadRowsStretched(file, layout, Target(width, height), cost);
+    Headers headers = readHeaders(file, cost);
+    const Layout layout = headers.layout;
+    const Target target(width, height);
+    if (layout.isRle() || layout.hasShortColourTable())
+        return decodeStretched(layout, readToPixelsEnd(file, std::move(headers), cost).span(),
+                               target, cost);
+    return loadRowsStretched(file, layout, target, cost);
 }
 
 } // namespace glyphora::graphics

@@ -34,10 +34,11 @@ Bitmap decodeBmpStretched(std::span<const std::uint8_t> data, int width, int hei
                           DecodeCost* cost = nullptr);
 
 // Opens path for reading (EFOpenError with the path when that fails) and decodes it. Each call
-// reads the file afresh. The stretched load of an uncompressed picture reads only the headers
-// and the rows that the stretch keeps; a run-length coded picture, or one whose colour table
-// is short (so that any pixel may make it invalid), is read whole. Either way the verdict is
-// that of decoding the whole file.
+// reads the file afresh, and never past the end of the pixels that the headers place: a picture
+// followed by gigabytes costs what the picture costs. The stretched load of an uncompressed
+// picture reads only the headers and the rows that the stretch keeps; a run-length coded
+// picture, or one whose colour table is short (so that any pixel may make it invalid), is read
+// up to the end of its pixels. Either way the verdict is that of decoding the whole file.
 Bitmap loadBmpFile(const std::string& path);
 Bitmap loadBmpFileStretched(const std::string& path, int width, int height,
                             DecodeCost* cost = nullptr);

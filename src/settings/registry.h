@@ -5,10 +5,11 @@
 // On Windows this is the registry itself, through advapi32 (win32/registry.cpp). Linux has no
 // registry; there it is kept in one file in the text format of Windows registry export files
 // ("Windows Registry Editor Version 5.00"), with the registry's behaviour where the program
-// relies on it, and two running copies never lose each other's values. Nothing is cached between
-// calls: every read of the file parses it anew, and every change (one value, or an update of
-// many made as one) re-reads it under a lock and replaces the file whole, unless the file holds
-// what it would write already.
+// relies on it, and two running copies never lose each other's values. Every call reads the file
+// anew, so that it sees what another copy stored; only the parse of bytes read before is kept,
+// since a file of many keys parses far slower than it reads. Every change (one value, or an
+// update of many made as one) re-reads it under a lock and replaces the file whole, unless the
+// file holds what it would write already.
 #pragma once
 
 #include "registry_place.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

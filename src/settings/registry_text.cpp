@@ -18,6 +18,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::size_t kMaxTypeDigits = 8;  // hex(N): N is a 32-bit type number
 constexpr std::size_t kMaxDwordDigits = 8; // dword:0000000a
+// A key with this many values is given an index of them while it is parsed.
+constexpr std::size_t kValuesLookedThrough = 16;
 
 // 1 to maxDigits hex digits, the whole of `digits`.
 std::optional<std::uint32_t> parseHexNumber(std::string_view digits, std::size_t maxDigits) {
@@ -37,6 +39,21 @@ bool inSubtree(std::string_view path, std::string_view parent) {
            unicode::asciiEqualIgnoringCase(path.substr(0, parent.size()), parent);
 }
 
+// Key paths compare without regard to ASCII case; these hash and compare them so.
+struct FoldedHash {
+    std::size_t operator()(std::string_view text) const {
+        std::size_t hash = 14695981039346656037ull; // FNV-1a
+        for (char c : text)
+            hash = (hash ^ std::uint8_t(unicode::asciiLower(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return unicode::asciiEqualIgnoringCase(a, b);
+    }
+};
+
 class ParseFailure {
 public:
     ParseFailure(std::size_t line, std::string what) : error{line, std::move(what)} {}
@@ -53,6 +70,7 @@ public:
         std::string_view line;
         if (!nextLine(line) || line != kRegistryHeader)
             fail("the first line is not \"" + std::string(kRegistryHeader) + "\"");
+        reserveForLines();
         while (nextLine(line)) {
             if (isBlank(line))
                 continue;
@@ -80,6 +98,19 @@ private:
         return true;
     }
 
+    // Room for as many keys as lines start like one, made at once: a file of many keys otherwise
+    // grows its table and list step by step, each step moving all of them.
+    void reserveForLines() {
+        std::size_t keys = 0;
+        for (std::size_t at = text_.find('\n', pos_ - 1); at != std::string_view::npos;
+             at = text_.find('\n', at + 1)) {
+            const char first = at + 1 < text_.size() ? text_[at + 1] : '\n';
+            keys += first == '[';
+        }
+        keys_.reserve(keys);
+        keyIndex_.reserve(keys);
+    }
+
     [[noreturn]] void fail(std::string what) const { throw ParseFailure(lineNumber_, what); }
 
     void keyLine(std::string_view line) {
@@ -95,15 +126,12 @@ private:
             if (inner.front() != '\\')
                 fail("a key outside HKEY_CURRENT_USER");
             path = inner.substr(1);
-            const auto normalised = normaliseKeyPath(path);
-            if (path.empty() || !normalised || *normalised != path)
+            if (path.empty() || !isNormalisedKeyPath(path))
                 fail("a key name with an empty part or a character it cannot hold");
         }
-        const auto [it, added] = keyIndex_.try_emplace(unicode::asciiLowered(path), keys_.size());
-        if (added) {
+        const auto [it, added] = keyIndex_.try_emplace(path, keys_.size());
+        if (added)
             keys_.push_back(RegistryKey{std::string(path), {}});
-            valueIndex_.emplace_back();
-        }
         current_ = it->second;
     }
 
@@ -120,13 +148,30 @@ private:
             fail("a value name without \"=\" after it");
         Value value = data(line.substr(at + 1));
 
-        RegistryKey& key = keys_[*current_];
-        const auto [it, added] =
-            valueIndex_[*current_].try_emplace(unicode::asciiLowered(name), key.values.size());
-        if (added)
-            key.values.push_back(NamedValue{std::move(name), std::move(value)});
+        auto& values = keys_[*current_].values;
+        const auto same = findValue(*current_, name);
+        if (same == values.size())
+            values.push_back(NamedValue{std::move(name), std::move(value)});
         else
-            key.values[it->second].value = std::move(value);
+            values[same].value = std::move(value);
+    }
+
+    // The position of the named value in the key, or the number of its values when it has none
+    // of that name. A key's few values are looked through; one of many gets an index of its own,
+    // which then takes each value added to it.
+    std::size_t findValue(std::size_t key, std::string_view name) {
+        const auto& values = keys_[key].values;
+        if (values.size() < kValuesLookedThrough) {
+            for (std::size_t i = 0; i < values.size(); ++i)
+                if (unicode::asciiEqualIgnoringCase(values[i].name, name))
+                    return i;
+            return values.size();
+        }
+        auto& index = valueIndex_[key];
+        if (index.empty())
+            for (std::size_t i = 0; i < values.size(); ++i)
+                index.emplace(unicode::asciiLowered(values[i].name), i);
+        return index.try_emplace(unicode::asciiLowered(name), values.size()).first->second;
     }
 
     // A double-quoted text from `at`, in which only \\ and \" are escapes; `at` ends past it.
@@ -136,7 +181,7 @@ private:
             const char c = line[at];
             if (c == '"') {
                 ++at;
-                if (!unicode::fromUtf8(text, unicode::Mode::Strict))
+                if (!unicode::isUtf8(text))
                     fail("a quoted text that is not UTF-8");
                 return text;
             }
@@ -217,8 +262,11 @@ private:
     std::size_t pos_ = 0;
     std::size_t lineNumber_ = 0;
     std::vector<RegistryKey> keys_;
-    std::unordered_map<std::string, std::size_t> keyIndex_;
-    std::vector<std::unordered_map<std::string, std::size_t>> valueIndex_;
+    // Keys by their path as the text spells it (the text outlives the parse), so that a file of
+    // many keys parses in time linear in its size.
+    std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> keyIndex_;
+    // The values of each key with many, by folded name.
+    std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> valueIndex_;
     std::optional<std::size_t> current_;
 };
 
@@ -291,12 +339,12 @@ void appendValue(std::string& out, const NamedValue& named) {
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> utf8ToUtf16le(std::string_view text) {
-    const auto codePoints = unicode::fromUtf8(text, unicode::Mode::Strict);
-    if (!codePoints)
+    const auto units = unicode::utf8ToUtf16(text, unicode::Mode::Strict);
+    if (!units)
         return std::nullopt;
     std::vector<std::uint8_t> out;
-    out.reserve(text.size() * 2);
-    for (char16_t unit : unicode::toUtf16(*codePoints)) {
+    out.reserve(units->size() * 2 + 2);
+    for (char16_t unit : *units) {
         out.push_back(std::uint8_t(unit & 0xFF));
         out.push_back(std::uint8_t(unit >> 8));
     }
@@ -309,29 +357,32 @@ std::optional<std::string> utf16leToUtf8(std::span<const std::uint8_t> bytes) {
     std::u16string units(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    const auto codePoints = unicode::fromUtf16(units, unicode::Mode::Strict);
-    if (!codePoints)
-        return std::nullopt;
-    return unicode::toUtf8(*codePoints);
+    return unicode::utf16ToUtf8(units, unicode::Mode::Strict);
 }
 
 bool isWritableName(std::string_view name) {
-    return unicode::fromUtf8(name, unicode::Mode::Strict) &&
+    return unicode::isUtf8(name) &&
            name.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+}
+
+bool isNormalisedKeyPath(std::string_view path) {
+    for (std::size_t start = 0; !path.empty();) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || !isWritableName(part))
+            return false;
+        if (end == path.size())
+            break;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::optional<std::string> normaliseKeyPath(std::string_view key) {
     if (key.ends_with('\\'))
         key.remove_suffix(1);
-    for (std::size_t start = 0; !key.empty();) {
-        const std::size_t end = std::min(key.find('\\', start), key.size());
-        const std::string_view part = key.substr(start, end - start);
-        if (part.empty() || !isWritableName(part))
-            return std::nullopt;
-        if (end == key.size())
-            break;
-        start = end + 1;
-    }
+    if (!isNormalisedKeyPath(key))
+        return std::nullopt;
     return std::string(key);
 }
 

@@ -32,6 +32,8 @@ std::optional<std::string> utf16leToUtf8(std::span<const std::uint8_t> bytes);
 std::optional<std::string> normaliseKeyPath(std::string_view key);
 // Whether a value name can be written: UTF-8 without line breaks or nulls.
 bool isWritableName(std::string_view name);
+// Whether the path is one that normaliseKeyPath gives back unchanged.
+bool isNormalisedKeyPath(std::string_view path);
 
 struct NamedValue {
     std::string name; // "" is the key's default value, written as @
@@ -53,6 +55,8 @@ public:
     // registry would create it.
     bool hasKey(std::string_view path) const;
     const Value* find(std::string_view path, std::string_view name) const;
+    // Whether the key is listed itself, not only implied by a key below it.
+    bool lists(std::string_view path) const { return findKey(path) != nullptr; }
 
     // Adds the key and its missing parents, each placed after its parent's subtree. `path` must
     // be normalised. True when the key was missing.

@@ -34,6 +34,10 @@ TEST_P(Utf8Decoding, ReplacesOrRefuses) {
     } else {
         EXPECT_FALSE(strict.has_value());
     }
+    EXPECT_EQ(isUtf8(t.utf8), t.wellFormed);
+    EXPECT_EQ(utf8ToUtf16(t.utf8), toUtf16(t.replaced));
+    EXPECT_EQ(utf8ToUtf16(t.utf8, Mode::Strict),
+              t.wellFormed ? std::optional(toUtf16(t.replaced)) : std::nullopt);
     EXPECT_EQ(codePointCount(t.utf8), t.replaced.size());
 }
 
@@ -82,6 +86,8 @@ TEST_P(Utf16Decoding, ReplacesOrRefuses) {
     EXPECT_EQ(fromUtf16(t.utf16, Mode::Strict),
               t.wellFormed ? std::optional(t.replaced) : std::nullopt);
     EXPECT_EQ(utf16ToUtf8(t.utf16), toUtf8(t.replaced));
+    EXPECT_EQ(utf16ToUtf8(t.utf16, Mode::Strict),
+              t.wellFormed ? std::optional(toUtf8(t.replaced)) : std::nullopt);
 }
 
 const Utf16Case kUtf16Cases[] = {

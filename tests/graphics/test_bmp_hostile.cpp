@@ -54,11 +54,12 @@ template <class Decode> Work measure(Decode decode) {
 }
 
 // Generous bounds that a decode at the claimed size, or a whole read of a large file, passes
-// by orders of magnitude: the rows shown, or the whole file where it must be read whole, plus
-// the result a few times over.
+// by orders of magnitude: the rows shown, or the picture where it must be read whole, plus the
+// result a few times over.
 void expectBounded(const Work& work, const HostileBmp& c, std::uint64_t fileSize, int side) {
     const std::uint64_t pixels = std::uint64_t(side) * std::uint64_t(side);
-    const std::uint64_t reading = c.readWhole ? fileSize : std::uint64_t(side) * kWidestRow;
+    const std::uint64_t picture = c.pixelsEnd != 0 ? c.pixelsEnd : fileSize;
+    const std::uint64_t reading = c.readWhole ? picture : std::uint64_t(side) * kWidestRow;
     EXPECT_LE(work.cost.bytesRead, kSlackBytes + reading);
     EXPECT_LE(work.allocated, kSlackBytes + reading + 4 * pixels * sizeof(Pixel));
     EXPECT_LE(work.cost.pixelsWritten, 2 * pixels);

@@ -278,6 +278,18 @@ TEST_F(ProgramTest, ATextWithCharactersWithoutPicturesIsNoError) {
     EXPECT_TRUE(fs::exists(Out("out.bmp")));
 }
 
+// A blank picture followed by a hole of gigabytes, as truncate leaves one: the file is read up
+// to the end of the pixels that its header places, and the cells show the picture as they do
+// without the hole.
+TEST_F(ProgramTest, APictureAtTheStartOfAHugeSparseFileIsDrawnAsWithoutTheRest) {
+    Write("blank.bmp", Solid(rgb(10, 120, 230), 2048, 2048));
+    ASSERT_EQ(Run({"-o", Out("plain.bmp"), "AB"}).status, 0);
+    ASSERT_EQ(::truncate((Folder() + "blank.bmp").c_str(), off_t(4) << 30), 0);
+    const ProgramRun run = Run({"-o", Out("sparse.bmp"), "AB"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("sparse.bmp"), Read("plain.bmp"));
+}
+
 // A stream named as the output is written where it stands: the shell's append keeps the earlier
 // lines, and the file behind the stream is never replaced.
 TEST_F(ProgramTest, AStreamNamedAsTheOutputIsWrittenInPlace) {

@@ -57,9 +57,9 @@ HostileBmp onSparse(std::string name, const BmpForm& form, int side, bool readWh
     const std::vector<std::uint8_t> header = claiming(form, side, form.topDown ? -side : side, {});
     const std::uint64_t rowSize =
         (std::uint64_t(side) * std::uint64_t(form.bitsPerPixel) + 31) / 32 * 4;
-    return {std::move(name), header,
-            std::max(fileSize, header.size() + rowSize * std::uint64_t(side)), readWhole,
-            Verdict::Accepted};
+    const std::uint64_t pixelsEnd = header.size() + rowSize * std::uint64_t(side);
+    return {std::move(name),   header,   std::max(fileSize, pixelsEnd), readWhole,
+            Verdict::Accepted, pixelsEnd};
 }
 
 } // namespace
@@ -110,6 +110,9 @@ std::vector<HostileBmp> hostileBmps() {
         onSparse("Pal8Side2048FullTable", BmpForm(8).colours(fullTable(8)), 2048, false),
         onSparse("Pal8Side2048ShortTable", BmpForm(8).colours(kTwoColours), 2048, true),
         onSparse("Rgb24TopDownSide4096", BmpForm(24).topDownRows(), 4096, false),
+        onSparse("Rgb24Side2048InFourGigabytes", BmpForm(24), 2048, false, 4ull << 30),
+        onSparse("Pal8Side2048ShortTableInFourGigabytes", BmpForm(8).colours(kTwoColours), 2048,
+                 true, 4ull << 30),
         onSparse("BitFields16Largest", BmpForm(16).bitFields(k565), side, false),
         onSparse("Rgb32Largest", BmpForm(32), side, false),
     };

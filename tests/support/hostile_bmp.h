@@ -18,10 +18,12 @@ struct HostileBmp {
     // When not 0, the file is extended to this size with a hole: the header's picture is then
     // all there, as zero bytes that take no room on disk.
     std::uint64_t sparseSize = 0;
-    // Whether the reader must read the whole file to give its verdict (an RLE stream, or a
+    // Whether the reader must read the whole picture to give its verdict (an RLE stream, or a
     // colour table short of its depth's).
     bool readWhole = false;
     Verdict verdict = Verdict::Accepted;
+    // Where the pixels end in a sparse file that goes on past them; what follows is never read.
+    std::uint64_t pixelsEnd = 0;
 };
 
 std::vector<HostileBmp> hostileBmps();

@@ -46,23 +46,31 @@ void RegistryPlace::setBrokenFileHandler(std::function<void(const BrokenFile&)> 
     onBrokenFile_ = std::move(handler);
 }
 
-struct RegistryPlace::Loaded {
+struct RegistryPlace::Parsed {
+    bool exists = false; // a missing file reads as no keys, unlike an empty one
+    std::string bytes;
     RegistryDocument document;
+};
+
+struct RegistryPlace::Loaded {
+    std::shared_ptr<Parsed> parsed;
     bool writable = true;           // false while a broken file stays in place
     std::optional<BrokenFile> kept; // reported once the lock is let go
 
-    static Loaded parsed(RegistryDocument document) {
+    const RegistryDocument& document() const { return parsed->document; }
+
+    static Loaded of(std::shared_ptr<Parsed> parsed) {
         Loaded loaded;
-        loaded.document = std::move(document);
+        loaded.parsed = std::move(parsed);
         return loaded;
     }
     static Loaded brokenInPlace() {
-        Loaded loaded;
+        Loaded loaded = of(std::make_shared<Parsed>());
         loaded.writable = false;
         return loaded;
     }
     static Loaded keptAside(BrokenFile kept) {
-        Loaded loaded;
+        Loaded loaded = of(std::make_shared<Parsed>());
         loaded.kept = std::move(kept);
         return loaded;
     }
@@ -70,16 +78,25 @@ struct RegistryPlace::Loaded {
 
 RegistryPlace::Loaded RegistryPlace::load(bool locked) {
     FileContent content = readRegistryFile(file_);
-    if (content.status == FileContent::Status::Missing)
-        return {};
     if (content.status == FileContent::Status::Failed)
         throw UnreadableFile{};
+    const bool exists = content.status != FileContent::Status::Missing;
+    if (cache_.parsed && content.status != FileContent::Status::TooLarge &&
+        cache_.parsed->exists == exists && cache_.parsed->bytes == content.bytes)
+        return Loaded::of(cache_.parsed);
+    if (!exists) {
+        cache_.parsed = std::make_shared<Parsed>();
+        return Loaded::of(cache_.parsed);
+    }
 
     ParseError error{0, "the file is larger than the registry file may be"};
     if (content.status == FileContent::Status::Read) {
         auto parsed = parseRegistryText(content.bytes);
-        if (auto* document = std::get_if<RegistryDocument>(&parsed))
-            return Loaded::parsed(std::move(*document));
+        if (auto* document = std::get_if<RegistryDocument>(&parsed)) {
+            cache_.parsed = std::make_shared<Parsed>(
+                Parsed{true, std::move(content.bytes), std::move(*document)});
+            return Loaded::of(cache_.parsed);
+        }
         error = std::get<ParseError>(parsed);
     }
 
@@ -130,21 +147,38 @@ bool Registry::commit(const RegistryUpdate& update) {
     std::optional<Loaded> loaded;
     // The change whose failure the update reports when the file cannot take it.
     const Change* failing = &changes.front();
-    // Applies the changes to what was loaded; true when the file would change.
-    auto apply = [&](RegistryDocument& document) {
+    // Goes through the changes, `differs` telling whether each would change the file; true when
+    // any would.
+    auto run = [&](auto differs) {
         bool changed = false;
         failing = nullptr;
         for (const Change& change : changes) {
-            const bool differs =
-                change.valueName ? document.setValue(change.path, *change.valueName, change.value)
-                                 : document.ensureKey(change.path);
+            const bool differing = differs(change);
             // A registry writes a value even when it holds the same data already; a key that
             // exists is only opened.
-            if (!failing && (change.valueName || differs))
+            if (!failing && (change.valueName || differing))
                 failing = &change;
-            changed = changed || differs;
+            changed = changed || differing;
         }
         return changed;
+    };
+    auto apply = [&](RegistryDocument& document) {
+        return run([&](const Change& change) {
+            return change.valueName
+                       ? document.setValue(change.path, *change.valueName, change.value)
+                       : document.ensureKey(change.path);
+        });
+    };
+    // The same test made on the document as read, which stays what the file holds: a change
+    // that differs there only because an earlier change adds its key comes after that change,
+    // which differs too, so the outcome and the failing change are those of apply.
+    auto wouldChange = [&](const RegistryDocument& document) {
+        return run([&](const Change& change) {
+            if (!change.valueName)
+                return !document.lists(change.path);
+            const Value* value = document.find(change.path, *change.valueName);
+            return !value || *value != change.value;
+        });
     };
     bool heldElsewhere = false;
     const bool stored = [&] {
@@ -159,7 +193,7 @@ bool Registry::commit(const RegistryUpdate& update) {
             loaded = load(false);
             if (!loaded->writable)
                 return false;
-            if (!apply(loaded->document))
+            if (!wouldChange(loaded->document()))
                 return true;
             reportKept(*loaded);
 
@@ -176,9 +210,13 @@ bool Registry::commit(const RegistryUpdate& update) {
             loaded = load(true);
             if (!loaded->writable)
                 return false;
-            if (!apply(loaded->document))
+            // The document is changed where it lies, so it no longer tells what the file holds.
+            if (cache_.parsed == loaded->parsed)
+                cache_.parsed.reset();
+            RegistryDocument& document = loaded->parsed->document;
+            if (!apply(document))
                 return true;
-            return replaceRegistryFile(file_, writeRegistryText(loaded->document), seam_);
+            return replaceRegistryFile(file_, writeRegistryText(document), seam_);
         } catch (const UnreadableFile&) {
             return false;
         }
@@ -199,7 +237,7 @@ bool Registry::keyExists(std::string_view key) {
     if (!path)
         return false;
     try {
-        return loadForReading().document.hasKey(*path);
+        return loadForReading().document().hasKey(*path);
     } catch (const UnreadableFile&) {
         return false;
     }
@@ -211,7 +249,7 @@ std::optional<Value> Registry::read(std::string_view key, std::string_view name)
         return std::nullopt;
     try {
         const Loaded loaded = loadForReading();
-        if (const Value* value = loaded.document.find(*path, name))
+        if (const Value* value = loaded.document().find(*path, name))
             return *value;
         return std::nullopt;
     } catch (const UnreadableFile&) {

@@ -70,6 +70,7 @@ FileContent readRegistryFile(const std::filesystem::path& file) {
     } else if (std::uint64_t(st.st_size) > kMaxRegistryFileBytes) {
         content.status = FileContent::Status::TooLarge;
     } else {
+        content.bytes.reserve(std::size_t(st.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

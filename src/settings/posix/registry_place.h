@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace glyphora::settings {
@@ -39,6 +40,7 @@ public:
     void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
 
 protected:
+    struct Parsed;
     struct Loaded;
     Loaded load(bool locked);
     Loaded loadForReading();
@@ -47,6 +49,21 @@ protected:
 
     std::filesystem::path file_;
     WriteSeam seam_;
+    // The file's bytes as last read, parsed. A copy of the registry starts without them, so
+    // that a store may change the document in place once it has taken it from here.
+    struct ParsedCache {
+        ParsedCache() = default;
+        ParsedCache(const ParsedCache&) {}
+        ParsedCache(ParsedCache&&) = default;
+        ParsedCache& operator=(const ParsedCache&) {
+            parsed.reset();
+            return *this;
+        }
+        ParsedCache& operator=(ParsedCache&&) = default;
+
+        std::shared_ptr<Parsed> parsed;
+    };
+    ParsedCache cache_;
     std::function<void(const BrokenFile&)> onBrokenFile_;
     bool saidCannotKeep_ = false;
 };

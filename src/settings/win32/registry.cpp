@@ -91,6 +91,13 @@ private:
     HKEY handle_ = nullptr;
 };
 
+// Whether the key is there, whatever it lets this user do with it.
+bool exists(const std::wstring& path) {
+    Key opened;
+    const LONG status = opened.open(path, KEY_QUERY_VALUE);
+    return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
+}
+
 // The keys one commit has open for writing, each opened once.
 class WritableKeys {
 public:
@@ -189,6 +196,10 @@ bool Registry::commit(const RegistryUpdate& update) {
             continue;
         }
         HKEY key = api ? keys.get(change.path, *api) : nullptr;
+        // A key that exists but refuses writing was not to be created: what fails is the first
+        // value written to it, under that value's message.
+        if (!key && !change.valueName && api && exists(*api))
+            continue;
         if (key && change.valueName) {
             const std::wstring name = toWide(*change.valueName);
             const std::vector<std::uint8_t>& data = change.value.data;

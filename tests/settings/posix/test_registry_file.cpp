@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <fstream>
+
 namespace glyphora::settings {
 namespace {
 
@@ -163,6 +166,61 @@ TEST_F(RegistryFile, WritesKeepWhatOthersStored) {
     second.writeString(kSection, "FormVersion", "1");
     EXPECT_EQ(readText(file), kHeader + kSectionLines +
                                   "\"FormVersion\"=\"1\"\n\"Flags\"=\"0\"\n\"Visible\"=\"0\"\n\n");
+}
+
+// A read looks at the file each time, however little changed in it: another program's edit in
+// place that keeps the file's size is seen.
+TEST_F(RegistryFile, AReadSeesAnEditInPlace) {
+    Registry registry(file);
+    registry.writeString(kSection, "txtText_Text", "AAAA");
+    ASSERT_EQ(registry.readString(kSection, "txtText_Text"), "AAAA");
+    std::string text = readText(file);
+    text.replace(text.find("AAAA"), 4, "BBBB");
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+        .write(text.data(), std::streamsize(text.size()));
+    EXPECT_EQ(registry.readString(kSection, "txtText_Text"), "BBBB");
+}
+
+// A store that fails changes what later reads find no more than it changes the file: neither
+// through the registry that tried it nor through one it was copied from.
+TEST_F(RegistryFile, AFailedStoreLeavesReadsAsTheFileIs) {
+    Registry(file).writeString(kSection, "txtText_Text", "KEPT");
+    WriteSeam fullDisk;
+    fullDisk.write = [](int, const void*, std::size_t) -> std::ptrdiff_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    Registry original(file, fullDisk);
+    ASSERT_EQ(original.readString(kSection, "txtText_Text"), "KEPT");
+    Registry copy = original;
+    for (Registry* writer : {&original, &copy}) {
+        EXPECT_EQ(registryError([&] { writer->writeString(kSection, "txtText_Text", "LOST"); }),
+                  "Failed to set data for 'txtText_Text'");
+        EXPECT_EQ(original.readString(kSection, "txtText_Text"), "KEPT");
+        EXPECT_EQ(copy.readString(kSection, "txtText_Text"), "KEPT");
+    }
+}
+
+// A file shared with 100,000 keys of other programs reads, and a store changes its one value
+// and nothing else of the file.
+TEST_F(RegistryFile, AFileOfManyKeysKeepsThemByteForByte) {
+    std::string others;
+    for (int i = 0; i < 100000; ++i)
+        others += "[HKEY_CURRENT_USER\\Software\\Other\\Key" + std::to_string(i) +
+                  "]\n\"Name\"=\"value " + std::to_string(i) + "\"\n\n";
+    const auto text = [&](const std::string& stored) {
+        return kHeader + kSectionLines + "\"txtText_Text\"=\"" + stored + "\"\n\n" + others;
+    };
+    dir.write("glyphora/registry.reg", text("OLD"));
+    Registry registry(file);
+    EXPECT_EQ(registry.readString("Software\\Other\\Key99999", "Name"), "value 99999");
+    EXPECT_EQ(registry.readString(kSection, "txtText_Text"), "OLD");
+    RegistryUpdate open;
+    open.openKey(kSection);
+    EXPECT_TRUE(registry.commit(open));
+    EXPECT_EQ(readText(file), text("OLD"));
+    registry.writeString(kSection, "txtText_Text", "NEW");
+    EXPECT_EQ(readText(file), text("NEW"));
 }
 
 // Only a REG_SZ reads as a string; any other type is refused with the registry's message, and

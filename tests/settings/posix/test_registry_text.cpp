@@ -68,6 +68,23 @@ TEST(RegistryText, KeysAndValuesListedTwiceMerge) {
     EXPECT_EQ(document.keys()[0].values[0].value, (Value{kRegSz, utf16z("3")}));
 }
 
+// A key of many values merges the same way, its later values found by name among all of them.
+TEST(RegistryText, ValuesOfAKeyWithManyListedTwiceMerge) {
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n";
+    for (int i = 0; i < 40; ++i)
+        text += "\"v" + std::to_string(i) + "\"=\"" + std::to_string(i) + "\"\n";
+    text +=
+        "\"V3\"=\"late\"\n\n[HKEY_CURRENT_USER\\B]\n\n[HKEY_CURRENT_USER\\a]\n\"V39\"=\"later\"\n";
+    const RegistryDocument document = parsed(text);
+    ASSERT_EQ(document.keys().size(), 2u);
+    const auto& values = document.keys()[0].values;
+    ASSERT_EQ(values.size(), 40u);
+    EXPECT_EQ(values[3].name, "v3");
+    EXPECT_EQ(values[3].value, (Value{kRegSz, utf16z("late")}));
+    EXPECT_EQ(values[39].value, (Value{kRegSz, utf16z("later")}));
+    EXPECT_EQ(values[38].value, (Value{kRegSz, utf16z("38")}));
+}
+
 struct BrokenText {
     const char* label;
     std::string text;

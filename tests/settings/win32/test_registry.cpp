@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -109,6 +111,22 @@ public:
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, below(key).c_str(), 0, nullptr,
                                   REG_OPTION_VOLATILE, KEY_READ, nullptr, &opened, nullptr),
                   ERROR_SUCCESS);
+        RegCloseKey(opened);
+    }
+
+    // The key, created when missing, with rights that deny this user the given ones and allow
+    // every other, deleting the key among them.
+    void deny(std::string_view key, DWORD rights) const {
+        HKEY opened;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, below(key).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &opened, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring sddl = L"D:(D;;" + std::to_wstring(rights) + L";;;WD)(A;;KA;;;WD)";
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr));
+        EXPECT_EQ(RegSetKeySecurity(opened, DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+        LocalFree(descriptor);
         RegCloseKey(opened);
     }
 
@@ -228,6 +246,15 @@ void volatileKey(const ScratchKey& k) {
 
 void nothing(const ScratchKey&) {}
 
+// The store at close in a settings section that exists and that this user may not write.
+void storeInto(Registry& registry) {
+    RegistryUpdate update;
+    update.openKey(kSettingsKey);
+    update.createKey(kSettingsKey, "Glyphora");
+    update.writeString(kSection, "FormVersion", "0");
+    registry.commit(update);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, WindowsRegistryFailure,
     ::testing::Values(
@@ -242,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed to create key " + kLongKeyName},
         FailureCase{"ValueInAKeyThatCannotBeCreated", volatileKey,
                     [](Registry& r) { r.writeString("Volatile\\Child", "FormVersion", "0"); },
+                    "Failed to set data for 'FormVersion'"},
+        FailureCase{"ValueInAKeyThatRefusesWriting",
+                    [](const ScratchKey& k) { k.deny(kSection, KEY_SET_VALUE); }, storeInto,
                     "Failed to set data for 'FormVersion'"},
         FailureCase{"ValueNameOverTheLimit", nothing,
                     [](Registry& r) { r.writeString(kSection, kLongValueName, "0"); },
