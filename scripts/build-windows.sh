@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Glyphora for 64-bit Windows on Debian 12 into build-windows/ and packs
 # build-windows/glyphora-<version>-win64.zip: one folder glyphora-<version>-win64 holding
-# glyphora.exe (stripped), img\, README.txt and LICENSE.
+# glyphora.exe and glyphora-render.exe (stripped), img\, README.txt and LICENSE.
 #
 #   scripts/build-windows.sh          build and pack
 #   scripts/build-windows.sh --test   also build the tests and run them under Wine (ctest)
@@ -69,7 +69,9 @@ if [ -f "$windows/glyphora.exe" ]; then
     rm -rf "$windows/package"
     mkdir -p "$stage"
     # The debugging information stays in the build tree; the package holds the program alone.
-    x86_64-w64-mingw32-strip -o "$stage/glyphora.exe" "$windows/glyphora.exe"
+    for exe in glyphora.exe glyphora-render.exe; do
+        x86_64-w64-mingw32-strip -o "$stage/$exe" "$windows/$exe"
+    done
     cp -r "$windows/img" "$stage/img"
     cp "$GLYPHORA_ROOT/LICENSE" "$stage/LICENSE"
     sed 's/$/\r/' >"$stage/README.txt" <<TEXT
@@ -85,6 +87,12 @@ or into %APPDATA%\\Glyphora\\img, which Glyphora uses instead when that folder e
 
 Double-click a cell (Ctrl+S) to save the translation as a BMP file; double-click the
 background between the cells (Ctrl+B) to pick the background colour.
+
+glyphora-render.exe makes the same picture from the command line, without a window, as BMP or
+PNG, one picture or one per line of its input. In a command prompt:
+
+    glyphora-render "Hello" -o hello.png
+    glyphora-render --help
 
 Settings (window position, colour, text) are kept in the registry under
 HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun\\Glyphora. Delete that key to start
