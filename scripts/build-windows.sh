@@ -80,8 +80,9 @@ Glyphora $version for 64-bit Windows
 Glyphora shows a short text as a row of letter pictures. Type up to 40 characters into the
 text box and each character appears as the picture file named after it.
 
-Running it: unzip this folder anywhere and start glyphora.exe. Nothing is installed. Keep the
-folder img beside glyphora.exe: it holds blank.bmp and one picture per character, each named by
+Running it: start Glyphora from the Start menu when the installer put it there, or unzip this
+folder anywhere and start glyphora.exe, which installs nothing. Keep the folder img beside
+glyphora.exe: it holds blank.bmp and one picture per character, each named by
 that character followed by .bmp (A.bmp, 7.bmp, &.bmp ...). Draw your own BMP pictures into it,
 or into %APPDATA%\\Glyphora\\img, which Glyphora uses instead when that folder exists.
 
@@ -98,12 +99,28 @@ Settings (window position, colour, text) are kept in the registry under
 HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun\\Glyphora. Delete that key to start
 afresh.
 
+Removing it: uninstall Glyphora under Settings, Apps, or delete the unzipped folder. Your
+settings and %APPDATA%\\Glyphora stay; delete the key above and that folder to remove them too.
+
 Glyphora is free software under the MIT licence: see LICENSE.
 TEXT
     zip_file="$windows/glyphora-$version-win64.zip"
     rm -f "$zip_file"
     (cd "$windows/package" && zip -qr -X "$zip_file" "glyphora-$version-win64")
     echo "Packed $zip_file"
+
+    # The installer of the same files. The uninstaller deletes the pictures by the names
+    # installed, so that pictures the user added stay.
+    pictures="$windows/package/uninstall-pictures.nsh"
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's
+    find "$stage/img" -maxdepth 1 -type f -printf '%f\n' | sort | sed 's/\$/$$/g' |
+        sed 's/.*/Delete "$INSTDIR\\img\\&"/' >"$pictures"
+    publisher=$(sed -n 's/.*kCompanyName = "\([^"]*\)".*/\1/p' "$GLYPHORA_ROOT/resources/version.h.in")
+    setup="$windows/glyphora-$version-setup.exe"
+    makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
+        -DICON="$windows/resources/windows/icon/glyphora.ico" -DOUTFILE="$setup" \
+        -DUNINSTALL_PICTURES="$pictures" "$GLYPHORA_ROOT/packaging/windows/glyphora.nsi"
+    echo "Made $setup"
 else
     echo "No glyphora.exe in this tree (its toolkit is not built yet): nothing to pack"
 fi
