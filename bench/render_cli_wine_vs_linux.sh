@@ -20,7 +20,8 @@ work=$(mktemp -d)
 # shellcheck source=../scripts/wine-env.sh
 source "$root/scripts/wine-env.sh" "$windows"
 trap 'glyphora_wine_stop; rm -rf "$work"' EXIT
-win_work="Z:${work//\//\\}"
+# With forward slashes, which Wine takes too: hyperfine reads back slashes as escapes.
+win_work="Z:$work"
 text="TRANSLATOR BY TALVEN DESIGN"
 exe="$windows/glyphora-render.exe"
 native="$linux/glyphora-render"
@@ -49,16 +50,16 @@ printf '%-34s %12s %12s\n' "start alone (--version), ms" \
     "$(mean_ms 30 "$native --version")" "$(mean_ms 10 "wine $exe --version")"
 printf '%-34s %12s %12s\n' "one picture, BMP, ms" \
     "$(mean_ms 30 "$native -o $work/one.bmp '$text'")" \
-    "$(mean_ms 10 "wine $exe -o $win_work\\one.bmp '$text'")"
+    "$(mean_ms 10 "wine $exe -o $win_work/one.bmp '$text'")"
 printf '%-34s %12s %12s\n' "one picture, PNG, ms" \
     "$(mean_ms 30 "$native -o $work/one.png '$text'")" \
-    "$(mean_ms 10 "wine $exe -o $win_work\\one.png '$text'")"
+    "$(mean_ms 10 "wine $exe -o $win_work/one.png '$text'")"
 printf '%-34s %12s %12s\n' "batch of 1,000, BMP, ms a picture" \
     "$(batch_ms "$native" -o "$work/l-%d.bmp")" \
-    "$(batch_ms wine "$exe" -o "$win_work\\w-%d.bmp")"
+    "$(batch_ms wine "$exe" -o "$win_work/w-%d.bmp")"
 printf '%-34s %12s %12s\n' "batch of 1,000, PNG, ms a picture" \
     "$(batch_ms "$native" -o "$work/l-%d.png")" \
-    "$(batch_ms wine "$exe" -o "$win_work\\w-%d.png")"
+    "$(batch_ms wine "$exe" -o "$win_work/w-%d.png")"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
 for file in "glyphora-$version-setup.exe" "glyphora-$version-win64.zip"; do
     if [ -f "$windows/$file" ]; then
