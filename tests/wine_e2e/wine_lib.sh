@@ -61,8 +61,9 @@ wine_prefix() {
 
 # Starts the copy of the program in Wine and waits for its main window: WID is the X window of
 # its client area, as in lib.sh. The message box bears the same title, so only a window of the
-# main window's client size counts.
+# main window's client size (611x273 as designed, or the size given) counts.
 start_glyphora() {
+    local size=${1:-611x273}
     setsid wine "$EXE" </dev/null >>"$WORK/app.log" 2>&1 &
     # shellcheck disable=SC2034 # read by lib.sh's wait_program_end
     APP_PID=$!
@@ -71,7 +72,7 @@ start_glyphora() {
     for _ in $(seq 300); do
         for id in $(xdotool search --onlyvisible --name '^Glyphora$' 2>/dev/null); do
             if [ "$(xwininfo -id "$id" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-                    END { print w "x" h }')" = 611x273 ]; then
+                    END { print w "x" h }')" = "$size" ]; then
                 WID=$id
                 return 0
             fi
