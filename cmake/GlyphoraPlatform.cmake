@@ -1,6 +1,7 @@
 # Where code differs by platform, a folder holds the shared sources and, in a subfolder named for
 # the platform, the sources of each: posix/ or win32/ for the operating system's calls, qt/ or
-# win32/ for the window system's. glyphora_sources is the one way a target picks them.
+# win32/ for the window system's. glyphora_sources is the one way a target picks them, and
+# glyphora_platform_headers the one way a shared header reaches a platform's own.
 if(WIN32)
     set(GLYPHORA_PLATFORM win32)
 else()
@@ -26,4 +27,11 @@ function(glyphora_sources var dir)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${globs})
     set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# glyphora_platform_headers(TARGET DIR): a header of the shared part that includes a header of
+# the platform's own by its bare name finds it in DIR's subfolder for the operating system, the
+# same subfolder glyphora_sources picks the sources from.
+function(glyphora_platform_headers target dir)
+    target_include_directories(${target} PUBLIC ${dir}/${GLYPHORA_PLATFORM})
 endfunction()

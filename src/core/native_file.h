@@ -24,7 +24,9 @@ FileState stateOf(const std::filesystem::path& path);
 
 // Creates path for writing, failing if the name exists (taken is then true), never through a
 // link, with the permission bits mode where the system has them (less the umask). A C library
-// descriptor in binary mode, or -1.
+// descriptor in binary mode, or -1. On POSIX the new file is this process's temporary file
+// until renameOver or remove takes it away: a signal that ends the program removes it meanwhile
+// (posix/ending_signals.h).
 int createExclusive(const std::filesystem::path& path, unsigned mode, bool& taken);
 // Gives the open file exactly the permission bits mode; true where the system has none.
 bool setMode(int fd, unsigned mode);

@@ -11,9 +11,7 @@
 // what it would write already.
 #pragma once
 
-#ifndef _WIN32
-#include "core/file_replace.h"
-#endif
+#include "registry_place.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,23 +43,6 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
-#ifdef _WIN32
-// The most data one value may hold here, read or written: the registry allows more, but a
-// settings value this large is not one the program wrote.
-inline constexpr std::size_t kMaxValueBytes = 1024 * 1024;
-#else
-// A registry file that could not be parsed and was moved aside; the program goes on as if it had
-// no stored settings.
-struct BrokenFile {
-    std::filesystem::path keptAs;
-    std::size_t line = 0; // 1-based line of the first fault, 0 when the file as a whole is refused
-    std::string reason;
-};
-
-// Lets tests break a write of the file where a crash or a full disk would.
-using WriteSeam = ReplaceSeam;
-#endif
-
 // Changes gathered to be made as one by Registry::commit. Each is checked as it is added and
 // throws the message its single counterpart in Registry throws for a name or text that cannot be
 // stored; the update then stores nothing.
@@ -90,37 +71,11 @@ private:
     bool unopenable_ = false; // a key to open that no registry could hold
 };
 
-class Registry {
+// What a registry is over on this platform (the file on Linux, a root key on Windows), with
+// the constructors and the calls of that platform alone: settings/<platform>/registry_place.h.
+class Registry : public RegistryPlace {
 public:
-#ifdef _WIN32
-    // HKEY_CURRENT_USER itself: the program's settings.
-    Registry() = default;
-    // Every key path resolves below `root`, a key path below HKEY_CURRENT_USER (UTF-8, as any
-    // key path here), so that tests can work in a scratch key of their own. "" is
-    // HKEY_CURRENT_USER itself. A root that no key path can name fails every call as a key that
-    // cannot be opened.
-    explicit Registry(std::string root);
-
-    const std::string& root() const {
-        return root_;
-    }
-#else
-    // $XDG_CONFIG_HOME/glyphora/registry.reg, or ~/.config/glyphora/registry.reg.
-    static std::filesystem::path defaultPath();
-
-    // The current user's registry: the file at defaultPath().
-    Registry();
-    explicit Registry(std::filesystem::path file, WriteSeam seam = {});
-
-    const std::filesystem::path& file() const {
-        return file_;
-    }
-
-    // Called each time this object finds the file unparseable and keeps it under a new name,
-    // from within the call that found it, once the file is no longer locked. Unless told
-    // otherwise, the registry says so in one line on standard error, naming the kept file.
-    void setBrokenFileHandler(std::function<void(const BrokenFile&)> handler);
-#endif
+    using RegistryPlace::RegistryPlace;
 
     // Key paths lie below HKEY_CURRENT_USER, parts separated by back slashes, such as
     // "Software\\Quendra"; one closing back slash is allowed. "" is HKEY_CURRENT_USER itself.
@@ -176,26 +131,6 @@ public:
     // with their old data, or missing: a mixture of two stores, never a torn value. The registry
     // writes its hives to disk lazily, so a power cut may also undo values of a completed update.
     bool commit(const RegistryUpdate& update);
-
-private:
-#ifdef _WIN32
-    // The key path below HKEY_CURRENT_USER that `path` (normalised) names below the root.
-    std::optional<std::string> fullPath(std::string_view path) const;
-
-    std::string root_;
-    bool rootValid_ = true;
-#else
-    struct Loaded;
-    Loaded load(bool locked);
-    Loaded loadForReading();
-    void reportKept(Loaded& loaded);
-    void sayCannotKeep(const std::string& why);
-
-    std::filesystem::path file_;
-    WriteSeam seam_;
-    std::function<void(const BrokenFile&)> onBrokenFile_;
-    bool saidCannotKeep_ = false;
-#endif
 };
 
 } // namespace glyphora::settings

@@ -289,6 +289,14 @@ void TApplication::FormClosed(TForm* form) {
         Terminate();
 }
 
+void TApplication::EndRequested() {
+    if (terminated_)
+        return;
+    if (mainForm_)
+        mainForm_->Close();
+    Terminate();
+}
+
 bool TApplication::Dispatch(const std::function<void()>& handler) {
     if (!handler)
         return true;

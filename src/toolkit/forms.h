@@ -185,6 +185,10 @@ public:
     void Terminate();
     // Called when a form is closed; the main form's closing ends the run.
     void FormClosed(TForm* form);
+    // Called by the backend when the system asks the program to end (a signal to end, the end
+    // of the session): the main form is closed as by its close box, which stores what it stores,
+    // and the run ends even if the form stays open, since the system does not wait for it.
+    void EndRequested();
 
     // The application frame: runs handler and reports what it throws. An EAbort is dropped;
     // any other of the program's exceptions or a standard one releases the mouse and shows

@@ -43,8 +43,11 @@ public:
 
     // ---- Called by the backend ----
 
-    // The user typed a character (no control character): it replaces the selection, case
-    // converted, when there is room for it.
+    // Whether a character that a key makes is text for the box. The control characters (C0 and
+    // DEL) are the keys the native box edits with (Backspace, Ctrl+A) and stay with it.
+    static constexpr bool IsText(char32_t c) { return c >= 0x20 && c != 0x7F; }
+    // The user typed a character that is text: it replaces the selection, case converted, when
+    // there is room for it.
     void CharTyped(char32_t c);
     // The same for a system that hands over typed text in UTF-16 units, one at a time: a
     // character outside the basic plane comes as two. A unit that pairs with nothing is dropped.

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ protected:
     // The 55 x 55 pixels of cell k as painted now.
     graphics::Image CellImage(int k) const;
 
+    const ScopedSettingsHome& SettingsHome() const { return *settingsHome_; }
+
     ScratchDir dir;
     std::vector<std::string> errors;
     int renders = 0;
@@ -85,3 +88,10 @@ Pixel Rgb(Pixel p);
 Pixel Rgb(TColor c);
 
 } // namespace glyphora::test
+
+namespace glyphora {
+// gtest's message for a point that differs.
+inline void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.X << ", " << p.Y << ")";
+}
+} // namespace glyphora

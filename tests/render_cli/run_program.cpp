@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,31 @@ ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::str
     run.out = out.contents();
     run.err = err.contents();
     return run;
+}
+
+pid_t startRenderProgram(const std::vector<std::string>& args, const std::string& input,
+                         int ignored) {
+    std::vector<char*> argv{const_cast<char*>(GLYPHORA_RENDER_PROGRAM)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int in = open(input.c_str(), O_RDONLY);
+        const int null = open("/dev/null", O_WRONLY);
+        if (in < 0 || null < 0)
+            _exit(127);
+        dup2(in, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (ignored != 0)
+            signal(ignored, SIG_IGN);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
 }
 
 int runRenderInShell(const std::string& shellArgs) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace glyphora::test {
 
 struct ProgramRun {
@@ -14,6 +16,12 @@ struct ProgramRun {
 
 // The built glyphora-render with args after its name; standard error is a file, not a terminal.
 ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::string& input = {});
+
+// Starts the built glyphora-render with args after its name, reading standard input from the
+// file input and writing its other streams to /dev/null, with the signal ignored (none: 0)
+// ignored from the start, as nohup starts a program; the child's process id, to wait for.
+pid_t startRenderProgram(const std::vector<std::string>& args, const std::string& input,
+                         int ignored = 0);
 
 // The exit status of `/bin/sh -c "glyphora-render <shellArgs>"`, for the program's streams
 // redirected as a user's shell does it.

@@ -16,7 +16,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace glyphora::test {
@@ -364,6 +366,68 @@ TEST_F(ProgramTest, AnUnreadableInputFailsTheBatch) {
         EXPECT_EQ(Read("err.txt"), "glyphora-render: cannot read the lines: " + reason + "\n");
         EXPECT_FALSE(fs::exists(Out("1.bmp")));
     }
+}
+
+// ---- signals ----
+
+// The temporary file of a picture being written, ".1.bmp.xxxxxx", is the folder's one hidden
+// entry.
+bool HoldsTemporaryFile(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with('.'))
+            return true;
+    return false;
+}
+
+class SignalTest : public ProgramTest {
+protected:
+    // Starts a batch of lines pictures of 38 MB each into a folder of their own, and returns
+    // once the first is being written.
+    pid_t StartBatchWriting(const std::string& name, int lines, int ignored = 0) {
+        folder = dir.path() / name;
+        fs::create_directory(folder);
+        std::string input;
+        for (int i = 0; i < lines; ++i)
+            input += "AB\n";
+        const pid_t pid = startRenderProgram(
+            {"--pictures", Folder(), "--scale", "8", "-o", (folder / "%d.bmp").string()},
+            dir.write(name + ".txt", input).string(), ignored);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!HoldsTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return pid;
+    }
+
+    fs::path folder;
+};
+
+// Interrupted while it writes a picture, a batch removes the half-written file and ends by the
+// signal that stopped it, as the shell expects of an interrupted program.
+TEST_F(SignalTest, ABatchEndedByASignalLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = StartBatchWriting(sigabbrev_np(signal), 20);
+        ASSERT_TRUE(HoldsTemporaryFile(folder)) << "no picture was being written";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_FALSE(HoldsTemporaryFile(folder));
+        fs::remove_all(folder);
+    }
+}
+
+// A batch started under nohup goes on through a hang-up and writes every picture.
+TEST_F(SignalTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    const pid_t pid = StartBatchWriting("nohup", 2, SIGHUP);
+    ASSERT_TRUE(HoldsTemporaryFile(folder)) << "no picture was being written";
+    ::kill(pid, SIGHUP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(fs::exists(folder / "1.bmp"));
+    EXPECT_TRUE(fs::exists(folder / "2.bmp"));
+    EXPECT_FALSE(HoldsTemporaryFile(folder));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "support/scratch_dir.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace glyphora::test {
 
@@ -19,6 +22,11 @@ public:
     ~ScopedSettingsHome();
     ScopedSettingsHome(const ScopedSettingsHome&) = delete;
     ScopedSettingsHome& operator=(const ScopedSettingsHome&) = delete;
+
+    // The names of the values that key (below HKEY_CURRENT_USER) holds, in the order the
+    // platform lists them; none when the key is missing. The settings code itself never lists
+    // values: only the tests ask which the window stored.
+    std::vector<std::string> ValueNames(std::string_view key) const;
 
 private:
     struct State;

@@ -38,6 +38,10 @@ void DoubleClick(TForm* form, TPoint point);
 
 // Asks the form to close as its close box does.
 void Close(TForm* form);
+// Moves the form's frame so that its top-left corner is at point of the screen, as the user
+// drags it by its title bar; minimizes it as its minimize box does.
+void Move(TForm* form, TPoint topLeft);
+void Minimize(TForm* form);
 // Waits until the form is the active window, as a click on its title bar makes it; false when
 // it does not become active.
 bool Activate(TForm* form);

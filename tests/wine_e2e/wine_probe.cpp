@@ -16,6 +16,9 @@
 //                                     must be open
 //   wine_probe first-paint EXE COUNT  milliseconds from starting EXE to its window painted,
 //                                     each start closed again before the next
+//   wine_probe end-session            tells the main window that the session ends, as a logout
+//                                     does: "query=" its answer to WM_QUERYENDSESSION, then
+//                                     WM_ENDSESSION once it has returned
 //
 // Prints one line per fact and exits 0, or a message on stderr and exits 1.
 #include <windows.h>
@@ -270,6 +273,18 @@ int FirstPaint(const wchar_t* exe, int count) {
     return 0;
 }
 
+// The system asks every top-level window first and, when none objects, tells it that the session
+// ends; it ends the process once the window has returned from that.
+int EndSession() {
+    const HWND frame = FindGlyphoraWindow(false);
+    if (!frame)
+        Fail("the Glyphora window was not found");
+    const LRESULT agreed = SendMessageW(frame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    std::printf("query=%d\n", agreed ? 1 : 0);
+    SendMessageW(frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -301,6 +316,8 @@ int wmain(int argc, wchar_t** argv) {
         return Keystrokes(_wtoi(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (command == L"first-paint" && argc == 4)
         return FirstPaint(argv[2], _wtoi(argv[3]));
+    if (command == L"end-session" && argc == 2)
+        return EndSession();
     Fail("usage: wine_probe message-box SECONDS | syscolor INDEX | text-height NAME HEIGHT | "
-         "keystrokes COUNT [TEXT] | first-paint EXE COUNT");
+         "keystrokes COUNT [TEXT] | first-paint EXE COUNT | end-session");
 }

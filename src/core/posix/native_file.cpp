@@ -1,12 +1,18 @@
 #include "core/native_file.h"
 #include "core/file_replace.h"
+#include "core/posix/ending_signals.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace glyphora {
@@ -17,6 +23,67 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows in one lookup before it calls it a loop.
 constexpr int kMaxLinkHops = 40;
+
+// The signals that end a program by default and that a user or the system sends to stop a run:
+// Ctrl+C, the system's request to end, the terminal hanging up, and a reader that went away.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// The temporary file being written, for the handler of the ending signals: a fixed buffer, since
+// the handler may neither allocate nor lock, and a lock-free flag, which it may read from any
+// thread. The flag is set once the name is complete and cleared before it changes. Replacements
+// are made one at a time, so one file is enough.
+char heldTemporary[PATH_MAX];
+std::atomic<bool> holdsTemporary{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Blocks the ending signals in this thread for its lifetime: one that came between the creation
+// of a file and the holding of its name would leave the file behind.
+class EndingSignalsBlocked {
+public:
+    EndingSignalsBlocked() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : kEndingSignals)
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// A name too long for the buffer cannot have been created (the system refuses it too): nothing is
+// held for it.
+void holdTemporary(const char* path) {
+    const std::size_t length = std::strlen(path);
+    if (length >= sizeof heldTemporary)
+        return;
+    holdsTemporary.store(false);
+    std::memcpy(heldTemporary, path, length + 1);
+    holdsTemporary.store(true, std::memory_order_release);
+}
+
+// Called once the file is renamed or removed: until then an ending signal removes it, and after
+// the rename the handler's unlink finds no file of that name.
+void releaseTemporary(const char* path) {
+    if (holdsTemporary.load() && std::strcmp(heldTemporary, path) == 0)
+        holdsTemporary.store(false);
+}
+
+extern "C" void removeTemporaryAndEnd(int signal) {
+    if (holdsTemporary.load(std::memory_order_acquire))
+        ::unlink(heldTemporary);
+    // The signal is blocked while its handler runs: raised now, it ends the program with its
+    // default action as soon as the handler returns.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    ::raise(signal);
+}
 
 // The rule of Linux's protected_symlinks: in a sticky folder that everyone may write to, a link
 // counts only when it belongs to the one who follows it or to the folder's owner.
@@ -84,9 +151,12 @@ FileState stateOf(const fs::path& path) {
 }
 
 int createExclusive(const fs::path& path, unsigned mode, bool& taken) {
+    const EndingSignalsBlocked blocked;
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode_t(mode));
     taken = fd < 0 && errno == EEXIST;
+    if (fd >= 0)
+        holdTemporary(path.c_str());
     return fd;
 }
 
@@ -108,10 +178,14 @@ bool close(int fd) {
 
 void remove(const fs::path& path) {
     ::unlink(path.c_str());
+    releaseTemporary(path.c_str());
 }
 
 bool renameOver(const fs::path& from, const fs::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    const bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
+    if (renamed)
+        releaseTemporary(from.c_str());
+    return renamed;
 }
 
 // Opening "/dev/stdout" anew would start at the file's beginning, or truncate it, where the
@@ -137,5 +211,20 @@ int openExisting(const fs::path& path) {
 }
 
 } // namespace native
+
+void removeTemporaryFileOnEndingSignals() {
+    struct sigaction handler {};
+    handler.sa_handler = removeTemporaryAndEnd;
+    sigemptyset(&handler.sa_mask);
+    // Any other ending signal waits while the handler runs: it would end the program before the
+    // file is removed.
+    for (const int signal : kEndingSignals)
+        sigaddset(&handler.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
+        struct sigaction current;
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            ::sigaction(signal, &handler, nullptr);
+    }
+}
 
 } // namespace glyphora

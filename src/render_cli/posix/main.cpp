@@ -1,3 +1,4 @@
+#include "core/posix/ending_signals.h"
 #include "core/standard_streams.h"
 #include "render_cli/program.h"
 
@@ -17,6 +18,7 @@ constexpr int kKeptBufferBytes = 32 << 20; // the largest threshold glibc takes
 
 int main(int argc, char** argv) {
     const cli::ClosedStreams closed = cli::openClosedStandardStreams();
+    removeTemporaryFileOnEndingSignals();
     std::ios::sync_with_stdio(false);
     mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBufferBytes);

@@ -32,21 +32,21 @@ std::function<void(const BrokenFile&)> sayKeptAside(const std::filesystem::path&
 
 } // namespace
 
-std::filesystem::path Registry::defaultPath() {
+std::filesystem::path RegistryPlace::defaultPath() {
     const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
     return config.empty() ? config : config / "glyphora" / "registry.reg";
 }
 
-Registry::Registry() : Registry(defaultPath()) {}
+RegistryPlace::RegistryPlace() : RegistryPlace(defaultPath()) {}
 
-Registry::Registry(std::filesystem::path file, WriteSeam seam)
+RegistryPlace::RegistryPlace(std::filesystem::path file, WriteSeam seam)
     : file_(std::move(file)), seam_(std::move(seam)), onBrokenFile_(sayKeptAside(file_)) {}
 
-void Registry::setBrokenFileHandler(std::function<void(const BrokenFile&)> handler) {
+void RegistryPlace::setBrokenFileHandler(std::function<void(const BrokenFile&)> handler) {
     onBrokenFile_ = std::move(handler);
 }
 
-struct Registry::Loaded {
+struct RegistryPlace::Loaded {
     RegistryDocument document;
     bool writable = true;           // false while a broken file stays in place
     std::optional<BrokenFile> kept; // reported once the lock is let go
@@ -68,7 +68,7 @@ struct Registry::Loaded {
     }
 };
 
-Registry::Loaded Registry::load(bool locked) {
+RegistryPlace::Loaded RegistryPlace::load(bool locked) {
     FileContent content = readRegistryFile(file_);
     if (content.status == FileContent::Status::Missing)
         return {};
@@ -99,7 +99,7 @@ Registry::Loaded Registry::load(bool locked) {
 
 // Settings that can never be stored (no home, a folder that cannot be made) would otherwise be
 // lost without a word, since the window's store drops an update whose key cannot be opened.
-void Registry::sayCannotKeep(const std::string& why) {
+void RegistryPlace::sayCannotKeep(const std::string& why) {
     if (saidCannotKeep_)
         return;
     saidCannotKeep_ = true;
@@ -108,13 +108,13 @@ void Registry::sayCannotKeep(const std::string& why) {
 
 // The handler may well ask the user what to do; no other copy of the program waits on the lock
 // meanwhile.
-void Registry::reportKept(Loaded& loaded) {
+void RegistryPlace::reportKept(Loaded& loaded) {
     if (loaded.kept && onBrokenFile_)
         onBrokenFile_(*loaded.kept);
     loaded.kept.reset();
 }
 
-Registry::Loaded Registry::loadForReading() {
+RegistryPlace::Loaded RegistryPlace::loadForReading() {
     Loaded loaded = load(false);
     reportKept(loaded);
     return loaded;

@@ -111,7 +111,7 @@ private:
 
 } // namespace
 
-Registry::Registry(std::string root) {
+RegistryPlace::RegistryPlace(std::string root) {
     if (auto normalised = normaliseKeyPath(root))
         root_ = std::move(*normalised);
     else {
@@ -120,7 +120,7 @@ Registry::Registry(std::string root) {
     }
 }
 
-std::optional<std::string> Registry::fullPath(std::string_view path) const {
+std::optional<std::string> RegistryPlace::fullPath(std::string_view path) const {
     if (!rootValid_)
         return std::nullopt;
     if (root_.empty() || path.empty())

@@ -2,6 +2,7 @@
 #include "toolkit/forms.h"
 
 #include "toolkit/backend.h"
+#include "toolkit/qt/ending_signals.h"
 #include "toolkit/qt/native.h"
 
 #include <QApplication>
@@ -230,9 +231,13 @@ void SetProgramInfo(const std::string& name, const std::string& desktopId,
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
+// Only while the loop runs can a request to end be answered by a close; before, the user has
+// changed nothing that a close would store.
 void RunEventLoop(const bool& terminated) {
-    if (!terminated)
-        QApplication::exec();
+    if (terminated)
+        return;
+    const qt::EndingSignalWatch watch([] { Application->EndRequested(); });
+    QApplication::exec();
 }
 
 // exit() ends the event loop at once. quit() would first ask every window to close, and a

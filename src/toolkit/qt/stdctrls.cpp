@@ -59,7 +59,7 @@ protected:
             return;
         }
         const QList<uint> text = event->text().toUcs4();
-        const bool typing = !text.isEmpty() && QChar::isPrint(char32_t(text.front())) &&
+        const bool typing = !text.isEmpty() && TEdit::IsText(char32_t(text.front())) &&
                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (!typing) {
             QLineEdit::keyPressEvent(event);

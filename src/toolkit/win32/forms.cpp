@@ -43,6 +43,12 @@ public:
             if (form_->CloseRequested())
                 ShowWindow(hwnd, SW_HIDE);
             return 0;
+        // The session ends, and the program with it, once every window has answered: what a
+        // close stores is stored now.
+        case WM_ENDSESSION:
+            if (wParam)
+                Application->EndRequested();
+            return 0;
         case WM_GETFONT:
             return LRESULT(font);
         case WM_DPICHANGED: {

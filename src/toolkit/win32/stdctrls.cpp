@@ -80,7 +80,7 @@ private:
         // Ctrl+Backspace arrives as DEL, which the system's box would insert as a character.
         if (c == L'\t' || c == L'\r' || c == L'\n' || c == 0x1B || c == 0x7F)
             return 0;
-        if (c < 0x20)
+        if (!TEdit::IsText(c))
             return Default(WM_CHAR, c, lParam);
         edit_->Utf16UnitTyped(char16_t(c));
         return 0;

@@ -3,6 +3,7 @@
 // folder.
 #include "support/settings_home.h"
 
+#include "core/utf16.h"
 #include "support/scoped_env.h"
 
 #include <windows.h>
@@ -37,6 +38,29 @@ ScopedSettingsHome::~ScopedSettingsHome() {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegCloseKey(state_->key);
     RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKey().c_str());
+}
+
+} // namespace glyphora::test
+
+namespace glyphora::test {
+
+std::vector<std::string> ScopedSettingsHome::ValueNames(std::string_view key) const {
+    std::vector<std::string> names;
+    HKEY open = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, toWide(key).c_str(), 0, KEY_QUERY_VALUE, &open) !=
+        ERROR_SUCCESS)
+        return names;
+    // Value names have at most 16,383 characters.
+    std::wstring name(16384, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = DWORD(name.size());
+        if (RegEnumValueW(open, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        names.push_back(fromWide(name.substr(0, length)));
+    }
+    RegCloseKey(open);
+    return names;
 }
 
 } // namespace glyphora::test

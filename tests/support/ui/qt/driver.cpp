@@ -115,6 +115,14 @@ void Close(TForm* form) {
     detail::WidgetOf(form)->close();
 }
 
+void Move(TForm* form, TPoint topLeft) {
+    detail::WidgetOf(form)->move(ToQPoint(topLeft));
+}
+
+void Minimize(TForm* form) {
+    detail::WidgetOf(form)->showMinimized();
+}
+
 bool Activate(TForm* form) {
     QWidget* widget = detail::WidgetOf(form);
     widget->activateWindow();

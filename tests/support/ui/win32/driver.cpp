@@ -167,6 +167,17 @@ void Close(TForm* form) {
     ProcessEvents();
 }
 
+void Move(TForm* form, TPoint topLeft) {
+    SetWindowPos(detail::HandleOf(form), nullptr, topLeft.X, topLeft.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ProcessEvents();
+}
+
+void Minimize(TForm* form) {
+    ShowWindow(detail::HandleOf(form), SW_MINIMIZE);
+    ProcessEvents();
+}
+
 bool Activate(TForm* form) {
     const HWND hwnd = detail::HandleOf(form);
     SetForegroundWindow(hwnd);

@@ -1,84 +1,16 @@
-// The stored settings of the main window, driven through the real window: each test starts the
-// window as the program does (creation, then the show that restores), closes it and destroys
-// it, and reads what the registry file holds in between.
-#include "mainwindow/uGlyphora.h"
-#include "test_form_storage_fixture.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <functional>
-#include <limits>
-#include <map>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+// The stored settings of the main window, driven through the real window on either window
+// system: each test starts the window as the program does (creation, then the show that
+// restores), closes it and destroys it, and reads what the settings hold in between. How the
+// registry file itself is written (its bytes, its replacement, its faults) is tested beside it.
+#include "stored_settings_fixture.h"
 
 namespace glyphora::test {
 namespace {
 
-const std::string kDefaultText = TfrmGlyphora::kDefaultText;
-
-class StoredSettingsTest : public ConfigFolderTest {
-protected:
-    void TearDown() override {
-        Destroy();
-        ConfigFolderTest::TearDown();
-    }
-
-    // Creates the main window and shows it; beforeShow runs in between, while the window
-    // exists and nothing has been restored yet.
-    void Start(const std::function<void()>& beforeShow = {}) {
-        renders = 0;
-        Application->CreateForm(frmGlyphora);
-        // Every render ends by loading cell 40; FormCreate's loads are behind us here.
-        TPicture* last = frmGlyphora->imgCells[40]->Picture();
-        last->OnChange = [this, changed = last->OnChange] {
-            ++renders;
-            changed();
-        };
-        if (beforeShow)
-            beforeShow();
-        frmGlyphora->Show();
-    }
-    void Close() { frmGlyphora->Close(); }
-    void Destroy() {
-        if (frmGlyphora) {
-            frmGlyphora->Free();
-            frmGlyphora = nullptr;
-        }
-    }
-    // The user closes the window and the program ends.
-    void Quit() {
-        Close();
-        Destroy();
-    }
-
-    QPoint Position() const { return {frmGlyphora->Left(), frmGlyphora->Top()}; }
-    TColor Colour() const { return frmGlyphora->sbTranslation->Color(); }
-    std::string Text() const { return frmGlyphora->txtText->Text(); }
-    // The colour that cell k's picture shows in its middle.
-    QRgb CellCentre(int k) const {
-        return frmGlyphora->imgCells[k]->Picture()->Bitmap()->Pixels().at(27, 27) | 0xFF000000u;
-    }
-    static QRgb Rgb(graphics::Pixel p) { return QRgb(p | 0xFF000000u); }
-
-    // A registry with every value a restore reads, none of them the window's own.
-    void StoreEverything() {
-        Store("FormVersion", "0");
-        Store("NormPos", "100,200,711,500");
-        Store("ActiveControl", "sbTranslation");
-        Store("sbTranslation_Color", "255");
-        Store("txtText_Text", "ABC");
-    }
-
-    int renders = 0;
-};
-
 TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwelveValues) {
     Start();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Position(), QPoint(380, 349));
+    EXPECT_EQ(Position(), TPoint(380, 349));
     EXPECT_EQ(Colour(), clWindow);
     EXPECT_EQ(Text(), kDefaultText);
     EXPECT_EQ(renders, 1);
@@ -92,7 +24,7 @@ TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwel
     const int bottom = 349 + frmGlyphora->Height();
     Close();
     const std::string normPos = "380,349," + std::to_string(right) + "," + std::to_string(bottom);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const std::map<std::string, std::string> expected = {
         {"FormVersion", "0"},
         {"Flags", "0"},
         {"ShowCmd", "1"},
@@ -113,15 +45,15 @@ TEST_F(StoredSettingsTest, FirstStartShowsTheDesignedWindowAndCloseStoresAllTwel
     EXPECT_EQ(StoredNames(), names);
 
     // The store at close completed, so the destruction writes nothing.
-    const std::string afterClose = RegistryText();
+    const auto afterClose = StoredValues();
     Destroy();
-    EXPECT_EQ(RegistryText(), afterClose);
+    EXPECT_EQ(StoredValues(), afterClose);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(StoredSettingsTest, ARestartBringsBackPositionColourTextAndFocus) {
     Start();
-    detail::WidgetOf(frmGlyphora)->move(123, 45);
+    ui::Move(frmGlyphora, {123, 45});
     frmGlyphora->sbTranslation->SetColor(clRed);
     frmGlyphora->txtText->SetText("HELLO");
     frmGlyphora->SetActiveControl(frmGlyphora->sbTranslation);
@@ -129,7 +61,7 @@ TEST_F(StoredSettingsTest, ARestartBringsBackPositionColourTextAndFocus) {
 
     Start();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Position(), QPoint(123, 45));
+    EXPECT_EQ(Position(), TPoint(123, 45));
     EXPECT_EQ(Colour(), clRed);
     EXPECT_EQ(Text(), "HELLO");
     EXPECT_EQ(CellCentre(1), Rgb(LetterColour('H')));
@@ -228,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, StoredColourTest,
 struct PositionCase {
     const char* label;
     std::map<std::string, std::string> stored; // "@" stands for the resolution suffix
-    QPoint shown;
+    TPoint shown;
 };
 
 class StoredPositionTest : public StoredSettingsTest,
@@ -242,10 +174,10 @@ TEST_P(StoredPositionTest, PutsTheWindowAtTheStoredCornerWithItsOwnSize) {
         Store(full, text);
     }
     Start();
-    const TSize size = frmGlyphora->FrameRect().Size();
     EXPECT_EQ(Position(), GetParam().shown);
-    EXPECT_EQ(frmGlyphora->FrameRect().Size(), size);
-    EXPECT_EQ(detail::WidgetOf(frmGlyphora)->size(), QSize(611, 273));
+    const graphics::Image client = ui::Grab(frmGlyphora);
+    EXPECT_EQ(client.width, 611);
+    EXPECT_EQ(client.height, 273);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -272,7 +204,7 @@ TEST_F(StoredSettingsTest, PositionsAtAnotherPixelDensityAreNotRestoredButTheRes
     StoreEverything();
     Store("PixelsPerInch", std::to_string(ScreenPixelsPerInch() + 24));
     Start();
-    EXPECT_EQ(Position(), QPoint(380, 349));
+    EXPECT_EQ(Position(), TPoint(380, 349));
     EXPECT_EQ(Colour(), clRed);
     EXPECT_EQ(Text(), "ABC");
     EXPECT_EQ(frmGlyphora->ActiveControl(), frmGlyphora->sbTranslation);
@@ -283,7 +215,7 @@ TEST_F(StoredSettingsTest, PositionsAtTheSamePixelDensityAreRestored) {
     StoreEverything();
     Store("PixelsPerInch", std::to_string(ScreenPixelsPerInch()));
     Start();
-    EXPECT_EQ(Position(), QPoint(100, 200));
+    EXPECT_EQ(Position(), TPoint(100, 200));
 }
 
 struct FocusCase {
@@ -327,15 +259,15 @@ TEST_F(StoredSettingsTest, AHiddenControlDoesNotTakeTheFocus) {
 
 TEST_F(StoredSettingsTest, ClosingWhileMinimisedStoresShowCmd2AndTheNextStartIsNormal) {
     Start();
-    detail::WidgetOf(frmGlyphora)->move(150, 160);
-    detail::WidgetOf(frmGlyphora)->showMinimized();
+    ui::Move(frmGlyphora, {150, 160});
+    ui::Minimize(frmGlyphora);
     ASSERT_TRUE(frmGlyphora->Minimized());
     Quit();
     EXPECT_EQ(Stored("ShowCmd"), "2");
 
     Start();
     EXPECT_FALSE(frmGlyphora->Minimized());
-    EXPECT_EQ(Position(), QPoint(150, 160));
+    EXPECT_EQ(Position(), TPoint(150, 160));
     Quit();
     EXPECT_EQ(Stored("ShowCmd"), "1");
 }
@@ -346,10 +278,10 @@ TEST_F(StoredSettingsTest, AnOlderVersionRestoresNothingAndTheCloseWritesEveryth
     Start();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(renders, 0);
-    EXPECT_EQ(Position(), QPoint(380, 349));
+    EXPECT_EQ(Position(), TPoint(380, 349));
     EXPECT_EQ(Colour(), clWindow);
     EXPECT_EQ(Text(), kDefaultText);
-    EXPECT_EQ(CellCentre(1), Rgb(graphics::rgb(192, 192, 192)));
+    EXPECT_EQ(CellCentre(1), Rgb(kBlankColour));
     EXPECT_EQ(frmGlyphora->ActiveControl(), frmGlyphora->txtText);
     Quit();
     EXPECT_EQ(Stored("FormVersion"), "0");
@@ -367,6 +299,8 @@ TEST_F(StoredSettingsTest, AValueOfAnotherTypeIsReportedOnceAndTheCloseStoresOve
     const std::vector<std::pair<std::string, settings::Value>> cases = {
         {"FormVersion", settings::Value::dword(0)},
         {"Flags", settings::Value::dword(0)},
+        // Read before the plain name, which an earlier case's close stored.
+        {"NormPos" + settings::ResolutionSuffix(), settings::Value{settings::kRegBinary, {1, 2}}},
     };
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);
@@ -376,7 +310,7 @@ TEST_F(StoredSettingsTest, AValueOfAnotherTypeIsReportedOnceAndTheCloseStoresOve
         Start();
         EXPECT_EQ(errors, std::vector<std::string>{"Invalid data type for '" + name + "'"});
         EXPECT_EQ(renders, 0);
-        EXPECT_EQ(Position(), QPoint(380, 349));
+        EXPECT_EQ(Position(), TPoint(380, 349));
         EXPECT_EQ(Colour(), clWindow);
         EXPECT_EQ(Text(), kDefaultText);
         frmGlyphora->txtText->SetText("CHANGED");
@@ -418,66 +352,6 @@ TEST_F(StoredSettingsTest, AFailingRenderInTheRestoreHandlerSkipsTheFocusAndTheC
     EXPECT_EQ(Stored("ActiveControl"), "txtText");
 }
 
-// A registry whose disk is full for its first `failures` replacements of the file.
-Registry FailingRegistry(const fs::path& file, int failures) {
-    settings::WriteSeam seam;
-    auto left = std::make_shared<int>(failures);
-    seam.write = [left](int fd, const void* data, std::size_t size) -> std::ptrdiff_t {
-        if (*left > 0) {
-            --*left;
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, data, size);
-    };
-    return Registry(file, seam);
-}
-
-// The store is one update: when the file cannot take it, nothing of it is stored, and the failure
-// is that of its first value, where a registry refusing every write fails. The destruction then
-// stores the whole set, with "Visible" set to "1".
-TEST_F(StoredSettingsTest, AStoreThatCannotBeWrittenIsReportedAtCloseAndTriedAgainAtDestruction) {
-    Store("txtText_Text", "OLD");
-    Start([this] { frmGlyphora->FormStorage1->SetRegistry(FailingRegistry(registryFile, 1)); });
-    frmGlyphora->txtText->SetText("NEW");
-    const std::string before = RegistryText();
-    Close();
-    // A message that ends in a quote gets no full stop.
-    EXPECT_EQ(errors, std::vector<std::string>{"Failed to set data for 'FormVersion'"});
-    EXPECT_EQ(RegistryText(), before);
-    Destroy();
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(Stored("Visible"), "1");
-    EXPECT_EQ(Stored("txtText_Text"), "NEW");
-    EXPECT_EQ(StoredNames().size(), 12u);
-}
-
-TEST_F(StoredSettingsTest, ASectionThatCannotBeCreatedIsReportedAtCloseAndAgainAtDestruction) {
-    Settings().createKey(kSettingsKey);
-    Start([this] {
-        frmGlyphora->FormStorage1->SetRegistry(
-            FailingRegistry(registryFile, std::numeric_limits<int>::max()));
-    });
-    const std::string before = RegistryText();
-    Close();
-    EXPECT_EQ(errors, std::vector<std::string>{"Failed to create key Glyphora."});
-    Destroy();
-    EXPECT_EQ(errors, std::vector<std::string>(2, "Failed to create key Glyphora."));
-    EXPECT_EQ(RegistryText(), before);
-}
-
-TEST_F(StoredSettingsTest, ASettingsKeyThatCannotBeCreatedKeepsTheWindowsOwnSettingsSilently) {
-    // The registry file's folder is a file: nothing can be read or written there.
-    dir.write("config/glyphora", std::string("in the way"));
-    Start();
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Text(), kDefaultText);
-    EXPECT_EQ(renders, 1);
-    frmGlyphora->txtText->SetText("ABC");
-    Quit();
-    EXPECT_TRUE(errors.empty());
-}
-
 TEST_F(StoredSettingsTest, ADestructionWithoutAClosingStoresWithVisibleSetTo1) {
     Start();
     frmGlyphora->txtText->SetText("ABC");
@@ -489,71 +363,11 @@ TEST_F(StoredSettingsTest, ADestructionWithoutAClosingStoresWithVisibleSetTo1) {
 
 TEST_F(StoredSettingsTest, AWindowNeverShownStoresNothing) {
     StoreEverything();
-    const std::string before = RegistryText();
+    const auto before = StoredValues();
     Application->CreateForm(frmGlyphora);
     Close();
     Destroy();
-    EXPECT_EQ(RegistryText(), before);
-    EXPECT_TRUE(errors.empty());
-}
-
-// Kept aside without a message box, but said in one line on standard error that names the kept
-// file.
-TEST_F(StoredSettingsTest, ABrokenRegistryFileIsKeptAsideAndTheWindowStartsAfresh) {
-    dir.write("config/glyphora/registry.reg", std::string("not a registry file\n"));
-    ::testing::internal::CaptureStderr();
-    Start();
-    Quit();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Stored("txtText_Text"), kDefaultText);
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(registryFile.parent_path()))
-        if (entry.path().filename().string().starts_with("registry.reg.broken-"))
-            kept.push_back(entry.path());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_TRUE(said.ends_with("\n")) << said;
-    EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;
-}
-
-// Opening a settings key that exists writes nothing: the file keeps its bytes (here the CR LF
-// line ends of a file edited elsewhere), its inode and its time.
-TEST_F(StoredSettingsTest, AStartWithTheKeyInPlaceWritesNothing) {
-    StoreEverything();
-    std::string crlf;
-    for (char c : RegistryText())
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    dir.write("config/glyphora/registry.reg", crlf);
-    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, registryFile.c_str(), longAgo, 0), 0);
-    struct stat before, after;
-    ASSERT_EQ(::stat(registryFile.c_str(), &before), 0);
-    Start();
-    EXPECT_EQ(Text(), "ABC");
-    ASSERT_EQ(::stat(registryFile.c_str(), &after), 0);
-    EXPECT_EQ(RegistryText(), crlf);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_TRUE(errors.empty());
-}
-
-// The store at close replaces the file once, and until then the file holds the old set whole: a
-// crash at any point of the store leaves the old set or the new one.
-TEST_F(StoredSettingsTest, TheStoreAtCloseReplacesTheFileOnceOverTheOldSet) {
-    StoreEverything();
-    const std::string before = RegistryText();
-    std::vector<std::string> atTheRename;
-    Start([&] {
-        settings::WriteSeam seam;
-        seam.beforeRename = [&] { atTheRename.push_back(RegistryText()); };
-        frmGlyphora->FormStorage1->SetRegistry(Registry(registryFile, seam));
-    });
-    frmGlyphora->txtText->SetText("NEW");
-    Close();
-    EXPECT_EQ(atTheRename, std::vector<std::string>{before});
-    EXPECT_EQ(Stored("txtText_Text"), "NEW");
-    EXPECT_EQ(StoredNames().size(), 12u);
+    EXPECT_EQ(StoredValues(), before);
     EXPECT_TRUE(errors.empty());
 }
 
