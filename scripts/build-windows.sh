@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds Glyphora for 64-bit Windows on Debian 12 into build-windows/ and packs
-# build-windows/glyphora-<version>-win64.zip: one folder glyphora-<version>-win64 holding
-# glyphora.exe (stripped), img\, README.txt and LICENSE.
+# Cross-builds Glyphora for 64-bit Windows on Debian 12 into build-windows/ and packs it there
+# with scripts/package-windows.sh: the portable zip and the installer, signed when
+# GLYPHORA_SIGN_CERT and GLYPHORA_SIGN_KEY name a certificate and its key.
 #
 #   scripts/build-windows.sh          build and pack
 #   scripts/build-windows.sh --test   also build the tests and run them under Wine (ctest)
@@ -63,42 +63,7 @@ for exe in "${programs[@]}"; do
     done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
 done
 
-if [ -f "$windows/glyphora.exe" ]; then
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
-    stage="$windows/package/glyphora-$version-win64"
-    rm -rf "$windows/package"
-    mkdir -p "$stage"
-    # The debugging information stays in the build tree; the package holds the program alone.
-    x86_64-w64-mingw32-strip -o "$stage/glyphora.exe" "$windows/glyphora.exe"
-    cp -r "$windows/img" "$stage/img"
-    cp "$GLYPHORA_ROOT/LICENSE" "$stage/LICENSE"
-    sed 's/$/\r/' >"$stage/README.txt" <<TEXT
-Glyphora $version for 64-bit Windows
-
-Glyphora shows a short text as a row of letter pictures. Type up to 40 characters into the
-text box and each character appears as the picture file named after it.
-
-Running it: unzip this folder anywhere and start glyphora.exe. Nothing is installed. Keep the
-folder img beside glyphora.exe: it holds blank.bmp and one picture per character, each named by
-that character followed by .bmp (A.bmp, 7.bmp, &.bmp ...). Draw your own BMP pictures into it,
-or into %APPDATA%\\Glyphora\\img, which Glyphora uses instead when that folder exists.
-
-Double-click a cell (Ctrl+S) to save the translation as a BMP file; double-click the
-background between the cells (Ctrl+B) to pick the background colour.
-
-Settings (window position, colour, text) are kept in the registry under
-HKEY_CURRENT_USER\\Software\\Quendra\\Korrin\\For Fun\\Glyphora. Delete that key to start
-afresh.
-
-Glyphora is free software under the MIT licence: see LICENSE.
-TEXT
-    zip_file="$windows/glyphora-$version-win64.zip"
-    rm -f "$zip_file"
-    (cd "$windows/package" && zip -qr -X "$zip_file" "glyphora-$version-win64")
-    echo "Packed $zip_file"
-else
-    echo "No glyphora.exe in this tree (its toolkit is not built yet): nothing to pack"
-fi
+"$GLYPHORA_ROOT/scripts/package-windows.sh" "$windows"
 
 if [ "$run_tests" -eq 1 ]; then
     source "$GLYPHORA_ROOT/scripts/wine-env.sh" "$windows"

@@ -25,9 +25,11 @@ GLYPHORA_TEST_PACKAGES=(
 )
 
 # The Windows build: the MinGW-w64 cross compiler (posix thread model), GoogleTest's sources to
-# build for it, Wine to run its tests and the program, zip for the package.
+# build for it, Wine to run its tests and the program, zip and NSIS for the packages,
+# osslsigncode to sign them when a certificate is given (openssl and unzip for its test).
 GLYPHORA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest wine wine64 zip ninja-build
+    nsis osslsigncode openssl unzip
 )
 
 glyphora_missing_packages() {

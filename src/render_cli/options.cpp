@@ -23,7 +23,8 @@ std::optional<Format> formatNamed(std::string_view name) {
 
 std::optional<Format> formatOfName(std::string_view path) {
     const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
+    // Windows takes either slash between folders.
+    const std::size_t slash = path.find_last_of(std::string{'/', graphics::kPathSeparator});
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return std::nullopt;
     return formatNamed(unicode::asciiLowered(path.substr(dot + 1)));

@@ -136,10 +136,10 @@ void SetLastFocus(NativeWidget* form, NativeWidget* control);
 void SetFont(NativeWidget* form, const TFont& font);
 // The text height of the form's font on this screen: ascent plus descent.
 int FontTextHeight(const NativeWidget* form);
-// The font that the designed one is on this screen: a backend whose window system scales
-// nothing itself scales the height by the screen's pixels per inch. When it does, scaling the
-// layout for the text height leaves that font as it is (FontFollowsScreen).
-TFont ScreenFont(const TFont& designed);
+// The font that the designed one is on a screen of pixelsPerInch: a backend whose window system
+// scales nothing itself scales the height by them. When it does, scaling the layout for the
+// text height leaves that font as it is (FontFollowsScreen).
+TFont ScreenFont(const TFont& designed, int pixelsPerInch);
 bool FontFollowsScreen();
 
 // ---- The application ----

@@ -74,8 +74,8 @@ void TImage::SetStretch(bool stretch) {
     if (stretch == stretch_)
         return;
     stretch_ = stretch;
-    UpdateLoadSize();
-    RebuildDrawn();
+    if (!UpdateLoadSize())
+        RebuildDrawn();
 }
 
 void TImage::SetCenter(bool center) {
@@ -98,9 +98,10 @@ TPoint TImage::DrawnOrigin() const {
     return {(Width() - drawn_.width) / 2, (Height() - drawn_.height) / 2};
 }
 
+// A stretched picture is read from its file again at the new size, so that a cell on a screen
+// of another scale is drawn from the picture's own pixels rather than from the old cell's.
 void TImage::Resized() {
-    UpdateLoadSize();
-    if (stretch_)
+    if (!UpdateLoadSize() && stretch_)
         RebuildDrawn();
 }
 
@@ -108,8 +109,8 @@ void TImage::PictureChanged() {
     RebuildDrawn();
 }
 
-void TImage::UpdateLoadSize() {
-    picture_->SetLoadSize(stretch_ ? TSize{Width(), Height()} : TSize{});
+bool TImage::UpdateLoadSize() {
+    return picture_->SetLoadSize(stretch_ ? TSize{Width(), Height()} : TSize{});
 }
 
 // A stretched picture was read at the control's size already, so the stretch below copies

@@ -67,7 +67,8 @@ public:
 
 private:
     void PictureChanged();
-    void UpdateLoadSize();
+    // Whether the picture was read again for the new size.
+    bool UpdateLoadSize();
     void RebuildDrawn();
 
     std::unique_ptr<TPicture> picture_;

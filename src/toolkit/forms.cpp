@@ -5,6 +5,7 @@
 #include "graphics/picture_folder.h"
 #include "toolkit/backend.h"
 
+#include <algorithm>
 #include <new>
 
 namespace glyphora {
@@ -150,43 +151,82 @@ bool TForm::CloseRequested() {
 }
 
 void TForm::AfterConstruction() {
-    const TFont screenFont = backend::ScreenFont(font_);
-    if (screenFont.Height != font_.Height || screenFont.Name != font_.Name)
-        SetFont(screenFont);
-    const int actual = FontTextHeight();
-    if (actual > 0 && designTextHeight_ > 0 && actual != designTextHeight_) {
-        ScaleBy(actual, designTextHeight_);
-        if (backend::FontFollowsScreen())
-            SetFont(screenFont);
-    }
+    design_ = CurrentLayout();
+    FitToScreen(ScreenPixelsPerInch());
     for (int i = 0; i < ComponentCount(); ++i)
         Components(i)->Loaded();
     Application->Dispatch(OnCreate, this);
 }
 
-void TForm::ScaleBy(int m, int d) {
-    if (m == d || d == 0)
+void TForm::ScreenScaleChanged(int pixelsPerInch) {
+    FitToScreen(pixelsPerInch);
+}
+
+void TForm::FitToScreen(int pixelsPerInch) {
+    const TFont screenFont = backend::ScreenFont(design_.font, pixelsPerInch);
+    if (screenFont.Height != font_.Height || screenFont.Name != font_.Name)
+        SetFont(screenFont);
+    const int actual = FontTextHeight();
+    if (actual <= 0 || designTextHeight_ <= 0)
         return;
-    auto scaleChildren = [m, d](auto&& self, TWinControl* parent) -> void {
+    ScaleFrom(design_, actual, designTextHeight_);
+    if (backend::FontFollowsScreen())
+        SetFont(screenFont);
+}
+
+TForm::Layout TForm::CurrentLayout() const {
+    Layout layout{{ClientWidth(), ClientHeight()}, font_, {}};
+    auto collect = [&layout](auto&& self, const TWinControl* parent) -> void {
         for (int i = 0; i < parent->ControlCount(); ++i) {
             TControl* c = parent->Controls(i);
-            const int left = ScaleValue(c->Left(), m, d);
-            const int top = ScaleValue(c->Top(), m, d);
-            const int right = ScaleValue(c->Left() + c->Width(), m, d);
-            const int bottom = ScaleValue(c->Top() + c->Height(), m, d);
-            backend::SetBounds(c->Native(), left, top, right - left, bottom - top);
+            layout.bounds.emplace_back(c, c->BoundsRect());
             if (auto* w = dynamic_cast<TWinControl*>(c))
                 self(self, w);
         }
     };
-    const int clientWidth = ScaleValue(ClientWidth(), m, d);
-    const int clientHeight = ScaleValue(ClientHeight(), m, d);
-    TFont font = font_;
+    collect(collect, this);
+    return layout;
+}
+
+void TForm::ScaleBy(int m, int d) {
+    if (m == d || d == 0)
+        return;
+    ScaleFrom(CurrentLayout(), m, d);
+}
+
+// The controls of the form now, each at its bounds in layout: one made after the layout was
+// taken keeps its bounds, and one destroyed since is never reached.
+void TForm::ScaleFrom(const Layout& layout, int m, int d) {
+    if (d == 0)
+        return;
+    TFont font = layout.font;
     font.Height = ScaleValue(font.Height, m, d);
-    SetFont(font);
+    if (font.Height != font_.Height || font.Name != font_.Name)
+        SetFont(font);
+    auto scaleChildren = [&layout, m, d](auto&& self, TWinControl* parent) -> void {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            const auto laid = std::find_if(layout.bounds.begin(), layout.bounds.end(),
+                                           [c](const auto& entry) { return entry.first == c; });
+            if (laid != layout.bounds.end()) {
+                const TRect& r = laid->second;
+                const TRect scaled{ScaleValue(r.Left, m, d), ScaleValue(r.Top, m, d),
+                                   ScaleValue(r.Right, m, d), ScaleValue(r.Bottom, m, d)};
+                if (scaled != c->BoundsRect())
+                    backend::SetBounds(c->Native(), scaled.Left, scaled.Top, scaled.Width(),
+                                       scaled.Height());
+            }
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                self(self, w);
+        }
+    };
     scaleChildren(scaleChildren, this);
-    SetClientWidth(clientWidth);
-    SetClientHeight(clientHeight);
+    const TSize client{ScaleValue(layout.client.Width, m, d),
+                       ScaleValue(layout.client.Height, m, d)};
+    if (client.Width != ClientWidth())
+        SetClientWidth(client.Width);
+    if (client.Height != ClientHeight())
+        SetClientHeight(client.Height);
 }
 
 TForm::~TForm() {

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glyphora {
 
@@ -91,6 +93,9 @@ public:
     int FontTextHeight() const;
     // Scales the client size, the font and every child control's edges by m / d.
     void ScaleBy(int m, int d);
+    // Lays the form out again for a screen of pixelsPerInch, by the rule of its creation:
+    // the window system's backend calls it when the window moves to a screen of another scale.
+    void ScreenScaleChanged(int pixelsPerInch);
 
     // The control that has, or had last, the focus in this form; before the form is shown,
     // the one it will give the focus to.
@@ -126,11 +131,27 @@ private:
     void ApplyWindowFlags();
     bool FixedSize() const { return borderStyle_ == bsSingle || borderStyle_ == bsDialog; }
 
+    // The client size, font and every child control's bounds, as designed or as they are.
+    struct Layout {
+        TSize client;
+        TFont font;
+        std::vector<std::pair<TControl*, TRect>> bounds;
+    };
+    Layout CurrentLayout() const;
+    // The form's layout as layout scaled by m / d.
+    void ScaleFrom(const Layout& layout, int m, int d);
+    // The one scaling rule: the font is the designed one on a screen of pixelsPerInch, and the
+    // design is scaled by that font's text height over the designed text height.
+    void FitToScreen(int pixelsPerInch);
+
     std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
     TFont font_;
     int designTextHeight_ = 13;
+    // Taken as the construction ends, before any scaling: every later scaling starts from it,
+    // so that moves between screens never add up their rounding.
+    Layout design_;
     TWinControl* activeControl_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include "core/unicode.h"
 #include "graphics/bmp_reader.h"
 
+#include <exception>
+
 namespace glyphora {
 
 namespace {
@@ -33,8 +35,26 @@ void TPicture::LoadFromFile(const std::string& FileName) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->LoadFromFile(FileName, loadSize_);
     bitmap_ = std::move(bitmap);
+    fileName_ = FileName;
     if (OnChange)
         OnChange();
+}
+
+bool TPicture::SetLoadSize(TSize size) {
+    if (size == loadSize_)
+        return false;
+    loadSize_ = size;
+    if (!bitmap_ || fileName_.empty())
+        return false;
+    // A file that cannot be read again now (removed, or spoilt, since) leaves the picture as it
+    // was, to be drawn stretched: a resize reports nothing, and the next change of the text
+    // reads the pictures afresh and reports what is wrong.
+    try {
+        LoadFromFile(fileName_);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace glyphora

@@ -51,14 +51,17 @@ public:
     TBitmap* Bitmap() const { return bitmap_.get(); }
 
     // The size the holder draws the picture at, when it always stretches it to one size: the
-    // picture is then read straight to that size. Empty: read whole.
-    void SetLoadSize(TSize size) { loadSize_ = size; }
+    // picture is then read straight to that size. Empty: read whole. A picture read from a file
+    // before is read again at the new size, and OnChange called: true then.
+    bool SetLoadSize(TSize size);
 
     std::function<void()> OnChange;
 
 private:
     std::unique_ptr<TBitmap> bitmap_;
     TSize loadSize_;
+    // The file the bitmap was read from.
+    std::string fileName_;
 };
 
 } // namespace glyphora

@@ -7,6 +7,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 windows=${1:-$root/build-windows}
-cmake --build "$windows" --target glyphora glyphora_wine_probe -j2
+cmake --build "$windows" --target glyphora glyphora-render glyphora_wine_probe -j2
 cd "$windows"
 ctest -L wine_e2e --output-on-failure

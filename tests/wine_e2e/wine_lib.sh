@@ -38,12 +38,18 @@ winpath() {
 # folder.
 wine_session() {
     start_display
-    local home
-    home="$(dirname "$PROGRAM")/wineprefix/e2e"
-    mkdir -p "$home"
+    wine_prefix "$(dirname "$PROGRAM")/wineprefix/e2e"
+    mkdir -p "$APP_DIR"
+    cp -r "$PROGRAM" "$(dirname "$PROGRAM")/img" "$APP_DIR/"
+}
+
+# The prefix in folder HOME/wineprefix, made if it is missing, with its wineserver and a first
+# Wine process on the display; the window's font; no stored settings.
+wine_prefix() {
+    mkdir -p "$1"
     WINE_SESSION=1
     # shellcheck source=../../scripts/wine-env.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$home"
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$1"
     # The window's font, "MS Sans Serif" at 8 points, is DejaVu Sans with a text height of 13,
     # so the window keeps its designed size, whatever other fonts the machine has (Liberation
     # Sans, which Wine prefers when it is there, is 12 high and scales the window down).
@@ -51,14 +57,13 @@ wine_session() {
         /d 'DejaVu Sans' /f </dev/null >/dev/null 2>&1 || fail "Wine did not take the font"
     # Every test starts as on a first run: no settings stored by an earlier test.
     wine reg delete "$REG_KEY" /f </dev/null >/dev/null 2>&1 || true
-    mkdir -p "$APP_DIR"
-    cp -r "$PROGRAM" "$(dirname "$PROGRAM")/img" "$APP_DIR/"
 }
 
 # Starts the copy of the program in Wine and waits for its main window: WID is the X window of
 # its client area, as in lib.sh. The message box bears the same title, so only a window of the
-# main window's client size counts.
+# main window's client size (611x273 as designed, or the size given) counts.
 start_glyphora() {
+    local size=${1:-611x273}
     setsid wine "$EXE" </dev/null >>"$WORK/app.log" 2>&1 &
     # shellcheck disable=SC2034 # read by lib.sh's wait_program_end
     APP_PID=$!
@@ -67,7 +72,7 @@ start_glyphora() {
     for _ in $(seq 300); do
         for id in $(xdotool search --onlyvisible --name '^Glyphora$' 2>/dev/null); do
             if [ "$(xwininfo -id "$id" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-                    END { print w "x" h }')" = 611x273 ]; then
+                    END { print w "x" h }')" = "$size" ]; then
                 WID=$id
                 return 0
             fi

@@ -5,6 +5,9 @@
 //   wine_probe message-box SECONDS    the error box: "caption=", "text=", "button=" per button
 //                                     and "icon=x y w h" (screen rectangle of its icon)
 //   wine_probe syscolor INDEX         GetSysColor(INDEX) as #rrggbb
+//   wine_probe text-height NAME HEIGHT
+//                                     the text height (ascent plus descent) of the font NAME
+//                                     made HEIGHT high, as the window makes its font
 //   wine_probe keystrokes COUNT [TEXT]
 //                                     milliseconds per keystroke that edits the text's end (a
 //                                     backspace, then the character back) until the picture
@@ -293,12 +296,28 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("#%02x%02x%02x\n", GetRValue(c), GetGValue(c), GetBValue(c));
         return 0;
     }
+    if (command == L"text-height" && argc == 4) {
+        const HFONT font = CreateFontW(_wtoi(argv[3]), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, argv[2]);
+        const HDC dc = GetDC(nullptr);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        const BOOL ok = GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(font);
+        if (!ok)
+            Fail("no text metrics");
+        std::printf("%ld\n", long(metrics.tmAscent + metrics.tmDescent));
+        return 0;
+    }
     if (command == L"keystrokes" && (argc == 3 || argc == 4))
         return Keystrokes(_wtoi(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (command == L"first-paint" && argc == 4)
         return FirstPaint(argv[2], _wtoi(argv[3]));
     if (command == L"end-session" && argc == 2)
         return EndSession();
-    Fail("usage: wine_probe message-box SECONDS | syscolor INDEX | keystrokes COUNT [TEXT] | "
-         "first-paint EXE COUNT | end-session");
+    Fail("usage: wine_probe message-box SECONDS | syscolor INDEX | text-height NAME HEIGHT | "
+         "keystrokes COUNT [TEXT] | first-paint EXE COUNT | end-session");
 }

@@ -206,7 +206,7 @@ int FontTextHeight(const NativeWidget* form) {
 }
 
 // Qt sizes fonts for the screen itself, and a font scaled with the layout stays scaled.
-TFont ScreenFont(const TFont& designed) {
+TFont ScreenFont(const TFont& designed, int) {
     return designed;
 }
 bool FontFollowsScreen() {

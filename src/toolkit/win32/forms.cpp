@@ -51,6 +51,16 @@ public:
             return 0;
         case WM_GETFONT:
             return LRESULT(font);
+        case WM_DPICHANGED: {
+            // On a screen of another scale the form is laid out anew by its own rule, in the
+            // rectangle that the system proposes for it there; nothing is stretched.
+            form_->ScreenScaleChanged(HIWORD(wParam));
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd, nullptr, suggested.left, suggested.top,
+                         suggested.right - suggested.left, suggested.bottom - suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_ACTIVATE:
             // The focus leaves with the window and comes back to where it was.
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -298,9 +308,9 @@ int FontTextHeight(const NativeWidget* form) {
 
 // The font follows the screen's pixels per inch, and the layout follows the font's text height:
 // scaling the layout leaves the font as the screen made it.
-TFont ScreenFont(const TFont& designed) {
+TFont ScreenFont(const TFont& designed, int pixelsPerInch) {
     TFont font = designed;
-    font.Height = ScaleValue(font.Height, ScreenPixelsPerInch(), kDesignPixelsPerInch);
+    font.Height = ScaleValue(font.Height, pixelsPerInch, kDesignPixelsPerInch);
     return font;
 }
 bool FontFollowsScreen() {
