@@ -35,3 +35,16 @@ endfunction()
 function(glyphora_platform_headers target dir)
     target_include_directories(${target} PUBLIC ${dir}/${GLYPHORA_PLATFORM})
 endfunction()
+
+# glyphora_host_tool(VAR NAME SUBDIR PURPOSE): in a cross-build, which cannot run the target's
+# programs, the build machine's generator NAME, found in the build folder
+# GLYPHORA_HOST_TOOLS_DIR under SUBDIR. PURPOSE says what the build needs it for.
+function(glyphora_host_tool var name subdir purpose)
+    find_program(tool ${name} PATHS ${GLYPHORA_HOST_TOOLS_DIR}/${subdir} NO_DEFAULT_PATH NO_CACHE)
+    if(NOT tool)
+        message(FATAL_ERROR "A cross-build ${purpose} with the build machine's ${name}: set "
+                            "GLYPHORA_HOST_TOOLS_DIR to a build folder that has built it "
+                            "(scripts/build-windows.sh does)")
+    endif()
+    set(${var} ${tool} PARENT_SCOPE)
+endfunction()

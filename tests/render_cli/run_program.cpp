@@ -32,6 +32,15 @@ struct TempFile {
     std::FILE* file;
 };
 
+// The program's argument vector for execv, pointing into args.
+std::vector<char*> renderArgv(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(GLYPHORA_RENDER_PROGRAM)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 } // namespace
 
 ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::string& input) {
@@ -39,10 +48,7 @@ ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::str
     std::fwrite(input.data(), 1, input.size(), in.file);
     std::fflush(in.file);
     std::rewind(in.file);
-    std::vector<char*> argv{const_cast<char*>(GLYPHORA_RENDER_PROGRAM)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = renderArgv(args);
 
     const pid_t child = fork();
     if (child < 0)
@@ -65,10 +71,7 @@ ProgramRun runRenderProgram(const std::vector<std::string>& args, const std::str
 
 pid_t startRenderProgram(const std::vector<std::string>& args, const std::string& input,
                          int ignored) {
-    std::vector<char*> argv{const_cast<char*>(GLYPHORA_RENDER_PROGRAM)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = renderArgv(args);
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("fork failed");
