@@ -43,6 +43,15 @@ std::optional<std::string> parseArguments(std::span<const std::string_view> args
                 spec = &*found;
                 if (arg.size() > 2)
                     value = arg.substr(2);
+                // "-o=x.png" is "--output=x.png" misremembered: taken as written it would make a
+                // file named "=x.png", and taken as meant it would hide the mistake from the
+                // next program that reads "=" as part of the value.
+                if (value && value->starts_with('=')) {
+                    const std::string given(value->substr(1));
+                    return "option '" + std::string(arg.substr(0, 2)) +
+                           "' takes its value without '=': " + std::string(arg.substr(0, 2)) + " " +
+                           given + " or " + std::string(found->longName) + "=" + given;
+                }
             }
         }
         if (!spec)

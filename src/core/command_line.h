@@ -1,6 +1,7 @@
 // The one reader of command lines that both programs use: long options with their value as the
 // next argument or after "=", one-letter options with theirs as the next argument or the rest of
-// the argument, "--" to end the options, and "-" alone as an argument. Each program says which
+// the argument (but never after "=": "-o=x" is refused, not read as "=x"), "--" to end the
+// options, and "-" alone as an argument. Each program says which
 // options it has and what each means; the reading and its messages are the same for both.
 #pragma once
 
@@ -30,8 +31,9 @@ using OptionHandler =
 using ArgumentHandler = std::function<std::optional<std::string>(std::string_view argument)>;
 
 // Reads args (those after the program's name) in order. Returns the first problem: an unknown
-// option ("unknown option '--x'"), a missing value ("option '--output' needs a value"), or what a
-// handler returned; nullopt when the whole line was read.
+// option ("unknown option '--x'"), a missing value ("option '--output' needs a value"), a short
+// option's value after "=" ("option '-o' takes its value without '=': -o x or --output=x"), or
+// what a handler returned; nullopt when the whole line was read.
 std::optional<std::string> parseArguments(std::span<const std::string_view> args,
                                           std::span<const OptionSpec> options,
                                           const OptionHandler& onOption,

@@ -26,27 +26,42 @@ public:
     EAbort() : Exception("Operation aborted") {}
 };
 
+// A failure of the stream or file behind it. message() is the window's text; a failure on a
+// named file also carries its name and the system's error number (errno), which the
+// command-line programs word as their own (core/file_error.h).
 class EStreamError : public Exception {
-    using Exception::Exception;
+public:
+    explicit EStreamError(std::string message, std::string path = {}, int systemError = 0)
+        : Exception(std::move(message)), path_(std::move(path)), systemError_(systemError) {}
+    // The file concerned; empty when the failure names none.
+    const std::string& path() const noexcept { return path_; }
+    // The errno value of the failing call; 0 when none is known.
+    int systemError() const noexcept { return systemError_; }
+
+private:
+    std::string path_;
+    int systemError_;
 };
 
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(const std::string& path) : EStreamError("Cannot open file " + path) {}
+    explicit EFOpenError(const std::string& path)
+        : EStreamError("Cannot open file " + path, path) {}
 };
 
 class EFCreateError : public EStreamError {
 public:
-    explicit EFCreateError(const std::string& path) : EStreamError("Cannot create file " + path) {}
+    explicit EFCreateError(const std::string& path, int systemError = 0)
+        : EStreamError("Cannot create file " + path, path, systemError) {}
 };
 
 // A save through a link that another user made in a folder everyone writes to (as /tmp):
 // following it would let that user choose which of our files is overwritten.
 class EUntrustedLink : public EStreamError {
 public:
+    static constexpr const char* kReason = "it is a link that another user made in a shared folder";
     explicit EUntrustedLink(const std::string& path)
-        : EStreamError("Cannot create file " + path +
-                       ": it is a link that another user made in a shared folder") {}
+        : EStreamError("Cannot create file " + path + ": " + kReason, path) {}
 };
 
 class EReadError : public EStreamError {
@@ -56,7 +71,8 @@ public:
 
 class EWriteError : public EStreamError {
 public:
-    EWriteError() : EStreamError("Stream write error") {}
+    explicit EWriteError(std::string path = {}, int systemError = 0)
+        : EStreamError("Stream write error", std::move(path), systemError) {}
 };
 
 class EInvalidGraphic : public Exception {

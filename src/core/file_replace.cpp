@@ -24,10 +24,13 @@ constexpr unsigned kPermissionBits = 0777;
 class TempFile {
 public:
     TempFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    // Keeps errno: it holds the reason of the step that failed.
     ~TempFile() {
+        const int failure = errno;
         close();
         if (!renamed_)
             native::remove(path_);
+        errno = failure;
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -84,7 +87,9 @@ std::optional<TempFile> createFixed(const fs::path& target, unsigned mode) {
     return std::optional<TempFile>(std::in_place, path, fd);
 }
 
+// On failure errno is the write's reason, or 0 when the write took nothing and gave none.
 bool writeAll(int fd, std::string_view content, const ReplaceSeam& seam) {
+    errno = 0;
     while (!content.empty()) {
         const std::size_t chunk = std::min(content.size(), kMaxWriteChunk);
         const std::ptrdiff_t written = seam.write ? seam.write(fd, content.data(), chunk)
@@ -105,8 +110,10 @@ ReplaceResult replaceFile(const fs::path& path, std::string_view content,
     const LinkTarget link = resolveLinks(path);
     if (link.status == LinkTarget::Status::Untrusted)
         return ReplaceResult::UntrustedLink;
-    if (link.status == LinkTarget::Status::Loop)
+    if (link.status == LinkTarget::Status::Loop) {
+        errno = ELOOP;
         return ReplaceResult::CannotCreate;
+    }
     const fs::path& target = link.file;
 
     // The new file is made with at most the bits it ends with, so that its content is never
@@ -114,10 +121,14 @@ ReplaceResult replaceFile(const fs::path& path, std::string_view content,
     std::optional<unsigned> finalMode = options.mode;
     const native::FileState existing = native::stateOf(target);
     if (existing.exists) {
-        if (!existing.regular)
+        if (!existing.regular) {
+            errno = existing.folder ? EISDIR : EINVAL;
             return ReplaceResult::CannotCreate;
-        if (options.refuseReadOnly && !existing.writable)
+        }
+        if (options.refuseReadOnly && !existing.writable) {
+            errno = EACCES;
             return ReplaceResult::CannotCreate;
+        }
         if (!finalMode)
             finalMode = existing.mode;
     }

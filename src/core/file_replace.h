@@ -60,6 +60,10 @@ enum class ReplaceResult {
     NotDurable,
 };
 
+// On a result other than Replaced, errno holds the system's reason for the step that failed
+// (on Windows too, turned from the system's own code): EISDIR for a target that is a folder,
+// EACCES for a read-only one refused, ELOOP for a loop of links, 0 for a write that stopped
+// short without one.
 ReplaceResult replaceFile(const std::filesystem::path& target, std::string_view content,
                           const ReplaceOptions& options = {}, const ReplaceSeam& seam = {});
 

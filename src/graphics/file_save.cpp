@@ -3,21 +3,25 @@
 #include "core/errors.h"
 #include "core/utf16.h"
 
+#include <cerrno>
+
 namespace glyphora::graphics {
 
 namespace {
 
+// Called straight after the replacement, while errno still holds its reason.
 void throwUnlessReplaced(ReplaceResult result, const std::string& path) {
+    const int reason = errno;
     switch (result) {
     case ReplaceResult::Replaced:
         return;
     case ReplaceResult::CannotCreate:
-        throw EFCreateError(path);
+        throw EFCreateError(path, reason);
     case ReplaceResult::UntrustedLink:
         throw EUntrustedLink(path);
     case ReplaceResult::WriteFailed:
     case ReplaceResult::NotDurable:
-        throw EWriteError();
+        throw EWriteError(path, reason);
     }
 }
 

@@ -15,7 +15,8 @@ namespace glyphora::graphics {
 // names a folder, or the existing file is read-only (refused even for the superuser, as a
 // read-only file is refused on the system the program's files come from). Throws
 // EUntrustedLink for a link that another user made in a shared folder, and EWriteError when
-// writing or flushing, the file's or its folder's, stops short.
+// writing or flushing, the file's or its folder's, stops short; EFCreateError and EWriteError
+// carry path and the system's reason (EStreamError::systemError).
 void saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                         const ReplaceSeam& seam = {});
 

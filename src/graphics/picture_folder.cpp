@@ -49,6 +49,13 @@ std::string absoluteFolder(const std::string& dir) {
     return folder;
 }
 
+std::optional<std::string> commandLineFolderProblem(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(pathFromUtf8(dir), ec))
+        return std::nullopt;
+    return "--pictures: no folder '" + dir + "'";
+}
+
 void setCommandLinePictureFolder(std::string folder) {
     commandLineFolder() = std::move(folder);
 }

@@ -45,6 +45,10 @@ std::string_view pictureFolderHelp();
 // working folder. For the folder named on the command line.
 std::string absoluteFolder(const std::string& dir);
 
+// The usage error of both programs when the folder given with --pictures is none (it is missing,
+// or a file), without the program's name; nullopt when dir is a folder (or a link to one).
+std::optional<std::string> commandLineFolderProblem(const std::string& dir);
+
 // The command line's folder for the rest of the run (absoluteFolder form); empty for none.
 void setCommandLinePictureFolder(std::string folder);
 

@@ -6,6 +6,7 @@
 #include "graphics/picture_folder.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace glyphora::render_cli {
 namespace {
@@ -98,9 +99,9 @@ std::string NumberedName::forLine(long long line) const {
 
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
     static constexpr cli::OptionSpec kOptions[] = {
-        {"--help", 'h'},       {"--version"},           {"--output", 'o', true},
-        {"--format", 0, true}, {"--pictures", 0, true}, {"--background", 0, true},
-        {"--scale", 0, true},  {"--layout", 0, true},
+        {"--help", 'h'},           {"--version", 'V'},    {"--output", 'o', true},
+        {"--text-file", 0, true},  {"--format", 0, true}, {"--pictures", 0, true},
+        {"--background", 0, true}, {"--scale", 0, true},  {"--layout", 0, true},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
@@ -108,6 +109,7 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     bool version = false;
     std::optional<std::string> format;
     std::optional<std::string> output;
+    std::vector<std::string> words;
     auto usage = [&result](std::string problem) {
         result.action = ParsedCommandLine::Action::Usage;
         result.problem = std::move(problem);
@@ -125,6 +127,10 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             if (v.empty())
                 return "option '--output' needs a file name";
             output = v;
+        } else if (name == "--text-file") {
+            if (v.empty())
+                return "option '--text-file' needs a file name";
+            options.textFile = v;
         } else if (name == "--format") {
             format = v;
         } else if (name == "--pictures") {
@@ -152,13 +158,11 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         }
         return std::nullopt;
     };
-    auto onText = [&](std::string_view text) -> std::optional<std::string> {
-        if (options.text)
-            return "more than one text: '" + std::string(text) + "' (quote a text that has spaces)";
-        options.text = std::string(text);
+    auto onWord = [&](std::string_view word) -> std::optional<std::string> {
+        words.emplace_back(word);
         return std::nullopt;
     };
-    if (auto problem = cli::parseArguments(args, kOptions, onOption, onText))
+    if (auto problem = cli::parseArguments(args, kOptions, onOption, onWord))
         return usage(*problem);
 
     if (help) {
@@ -170,6 +174,17 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         return result;
     }
 
+    if (!words.empty() && options.textFile)
+        return usage("a text is given both with --text-file and on the command line");
+    if (words.size() == 1 && words[0] == "-") {
+        options.textFile = "-";
+    } else if (!words.empty()) {
+        // Unquoted words are one text, as FIGlet takes them.
+        std::string text = words[0];
+        for (std::size_t i = 1; i < words.size(); ++i)
+            text += ' ' + words[i];
+        options.text = std::move(text);
+    }
     if (!output)
         return usage("no output file: give one with -o FILE");
     options.output = *output;
@@ -188,7 +203,7 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     }
     if (options.transparent && options.format != Format::Png)
         return usage("a transparent background needs PNG output");
-    if (!options.text) {
+    if (!options.text && !options.textFile) {
         if (options.output == "-")
             return usage("a batch writes one file per line: give -o a name with %d in it");
         auto numbered = parseNumberedName(options.output);

@@ -36,8 +36,12 @@ struct NumberedName {
 };
 
 struct RenderOptions {
-    // The text of a single picture; nullopt for a batch from standard input.
+    // The text of a single picture; nullopt for a batch from standard input, or while the text
+    // is still to be read from textFile.
     std::optional<std::string> text;
+    // The file that holds the text of a single picture, "-" for standard input; nullopt when
+    // the text is on the command line or for a batch.
+    std::optional<std::string> textFile;
     // The file to write; "-" for standard output.
     std::string output;
     // For a batch, output with its number.
@@ -61,9 +65,11 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments after the program's name. Long options take their value as the next
-// argument or after "="; -o also as the rest of the argument. "--" ends the options. An unknown
-// option or a missing value is a usage error; otherwise --help wins over --version, and either
-// over the checks of what is asked (an output file, a known format, a number in a batch name).
+// argument or after "="; -o also as the rest of the argument. "--" ends the options. The words
+// left are the text, joined by one space each; "-" alone stands for standard input, as
+// --text-file - does. An unknown option or a missing value is a usage error; otherwise --help
+// wins over --version, and either over the checks of what is asked (an output file, a known
+// format, a number in a batch name).
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args);
 
 std::string renderHelpText();

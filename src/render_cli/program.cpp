@@ -1,12 +1,71 @@
 #include "render_cli/program.h"
 
+#include "core/file_error.h"
+#include "core/utf16.h"
 #include "graphics/picture_folder.h"
 #include "render_cli/options.h"
+#include "render_cli/progress.h"
 #include "render_cli/run.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace glyphora::render_cli {
+namespace {
+
+int usageError(const std::string& problem) {
+    std::cerr << kProgramName << ": " << problem << "\nTry '" << kProgramName
+              << " --help' for more information.\n";
+    return kExitUsage;
+}
+
+// The whole of a stream, with the one line break that ends it dropped (\n or \r\n), as a text
+// file or an echo ends its last line.
+std::string textOf(std::istream& in) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (text.ends_with('\n')) {
+        text.pop_back();
+        if (text.ends_with('\r'))
+            text.pop_back();
+    }
+    return text;
+}
+
+struct TextRead {
+    std::string text;
+    // What went wrong, after "glyphora-render: "; empty when the text was read.
+    std::string problem;
+};
+
+TextRead readText(const std::string& source, bool inputClosed) {
+    if (source == "-") {
+        if (inputClosed)
+            return {{}, "cannot read the text: standard input is closed"};
+        std::string text = textOf(std::cin);
+        if (std::cin.bad())
+            return {{}, "cannot read the text: standard input gave an error"};
+        return {std::move(text), {}};
+    }
+    const std::filesystem::path path = pathFromUtf8(source);
+    std::error_code ec;
+    // A folder opens for reading on POSIX and only fails at the first read, without a word.
+    if (std::filesystem::is_directory(path, ec))
+        return {{}, fileErrorMessage(FileAccess::Read, source, EISDIR)};
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {{}, fileErrorMessage(FileAccess::Read, source, errno)};
+    std::string text = textOf(file);
+    if (file.bad())
+        return {{}, fileErrorMessage(FileAccess::Read, source, errno)};
+    return {std::move(text), {}};
+}
+
+} // namespace
 
 int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     const ParsedCommandLine line = parseRenderCommandLine(args);
@@ -18,23 +77,46 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
         std::cout << renderVersionText();
         return 0;
     case ParsedCommandLine::Action::Usage:
-        std::cerr << kProgramName << ": " << line.problem << "\nTry '" << kProgramName
-                  << " --help' for more information.\n";
-        return kExitUsage;
+        return usageError(line.problem);
     case ParsedCommandLine::Action::Run:
         break;
     }
-    const RenderOptions& options = line.options;
-    // A closed input would read as an empty batch, and the run would end well having made
-    // nothing.
-    if (!options.text && streams.inputClosed) {
-        std::cerr << kProgramName << ": cannot read the lines: standard input is closed\n";
-        return kExitFailed;
+    RenderOptions options = line.options;
+    if (options.pictures)
+        if (const auto problem = graphics::commandLineFolderProblem(*options.pictures))
+            return usageError(*problem);
+    if (options.output == "-" && streams.outputIsTerminal)
+        return usageError("standard output is a terminal, which shows no picture: redirect it "
+                          "to a file or a program, or name a file with -o");
+
+    if (options.textFile) {
+        TextRead read = readText(*options.textFile, streams.inputClosed);
+        if (!read.problem.empty()) {
+            std::cerr << kProgramName << ": " << read.problem << '\n';
+            return kExitFailed;
+        }
+        options.text = std::move(read.text);
+    } else if (!options.text) {
+        // A closed input would read as an empty batch, and the run would end well having made
+        // nothing.
+        if (streams.inputClosed) {
+            std::cerr << kProgramName << ": cannot read the lines: standard input is closed\n";
+            return kExitFailed;
+        }
+        // Without a word the program would seem to hang.
+        if (streams.inputIsTerminal)
+            std::cerr << kProgramName
+                      << ": reading one text a line from standard input until end of input ("
+                      << streams.endOfInputKeys << ")\n";
     }
+
     const std::string folder = graphics::choosePictureFolder(
         {options.pictures ? graphics::absoluteFolder(*options.pictures) : std::string(),
          graphics::userPictureFolder(), graphics::executableFolder()});
-    return runRender(options, folder, {std::cin, std::cout, std::cerr, streams.errorIsTerminal});
+    std::function<int()> progressColumns;
+    if (progressWanted(streams.errorIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM")))
+        progressColumns = streams.errorColumns ? streams.errorColumns : [] { return 0; };
+    return runRender(options, folder, {std::cin, std::cout, std::cerr, progressColumns});
 }
 
 } // namespace glyphora::render_cli

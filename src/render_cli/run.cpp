@@ -1,10 +1,16 @@
 #include "render_cli/run.h"
 
 #include "core/errors.h"
+#include "core/file_error.h"
+#include "core/unicode.h"
 #include "graphics/file_save.h"
+#include "render/layout.h"
+#include "render_cli/progress.h"
 #include "render_cli/renderer.h"
 
+#include <cerrno>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -17,10 +23,33 @@ void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes
         graphics::saveOutputFile(path, bytes);
         return;
     }
+    errno = 0;
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.flush();
     if (!out)
-        throw EWriteError();
+        throw EWriteError("standard output", errno);
+}
+
+// The message after "glyphora-render: ": a file that cannot be written by its name and the
+// system's reason, any other failure by the window's own message.
+std::string describe(const std::exception& e) {
+    if (const auto* link = dynamic_cast<const EUntrustedLink*>(&e))
+        return "cannot create " + link->path() + ": " + EUntrustedLink::kReason;
+    if (const auto* create = dynamic_cast<const EFCreateError*>(&e))
+        return fileErrorMessage(FileAccess::Create, create->path(), create->systemError());
+    if (const auto* write = dynamic_cast<const EWriteError*>(&e); write && !write->path().empty())
+        return fileErrorMessage(FileAccess::Write, write->path(), write->systemError());
+    return e.what();
+}
+
+// The warning for a text longer than the window's cells, which the window layout cuts.
+std::optional<std::string> cutWarning(const RenderOptions& options, std::string_view text) {
+    const std::size_t count = unicode::codePointCount(text);
+    if (options.layout != Layout::Window || count <= std::size_t(render::kCellCount))
+        return std::nullopt;
+    return "warning: the text has " + std::to_string(count) +
+           " characters; the window layout shows the first " + std::to_string(render::kCellCount) +
+           " (use --layout fit for all)";
 }
 
 enum class LineRead { Whole, Cut, End };
@@ -63,19 +92,24 @@ LineRead readLine(std::istream& in, std::string& line) {
 
 int runRender(const RenderOptions& options, const std::string& folder, RunStreams streams) {
     Renderer renderer(options, folder);
-    auto report = [&streams](const std::string& where, const std::exception& e) {
-        streams.err << kProgramName << ": " << where << e.what() << '\n';
+    ProgressLine progress(streams.err, streams.progressColumns);
+    const bool showProgress = bool(streams.progressColumns);
+    auto say = [&](const std::string& where, const std::string& message) {
+        progress.clear();
+        streams.err << kProgramName << ": " << where << message << '\n';
     };
-    auto make = [&](std::string_view text, const std::string& path) {
+    auto make = [&](std::string_view text, const std::string& path, const std::string& where) {
+        if (auto warning = cutWarning(options, text))
+            say(where, *warning);
         writeOutput(path, renderer.render(text), streams.out);
     };
 
     if (options.text) {
         try {
-            make(*options.text, options.output);
+            make(*options.text, options.output, "");
             return 0;
         } catch (const std::exception& e) {
-            report("", e);
+            say("", describe(e));
             return kExitFailed;
         }
     }
@@ -87,25 +121,21 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
     long long number = 0;
     for (LineRead read; (read = readLine(streams.in, line)) != LineRead::End;) {
         ++number;
-        if (read == LineRead::Cut) {
-            if (streams.progress)
-                streams.err << "\r\033[K";
-            streams.err << kProgramName << ": line " << number << ": longer than " << kMaxLineBytes
-                        << " bytes; the rest of it is skipped\n";
-        }
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (read == LineRead::Cut)
+            say(where, "longer than " + std::to_string(kMaxLineBytes) +
+                           " bytes; the rest of it is skipped");
+        const std::string path = options.numbered.forLine(number);
         try {
-            make(line, options.numbered.forLine(number));
+            make(line, path, where);
         } catch (const std::exception& e) {
-            if (streams.progress)
-                streams.err << "\r\033[K";
-            report("line " + std::to_string(number) + ": ", e);
+            say(where, describe(e));
             status = kExitFailed;
         }
-        if (streams.progress)
-            streams.err << "\r" << number << (number == 1 ? " picture" : " pictures") << std::flush;
+        if (showProgress)
+            progress.show(number, path);
     }
-    if (streams.progress && number > 0)
-        streams.err << '\n';
+    progress.finish();
     if (streams.in.bad()) {
         streams.err << kProgramName << ": cannot read the lines: standard input gave an error"
                     << (number > 0 ? " after line " + std::to_string(number) : std::string())

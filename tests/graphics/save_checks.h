@@ -1,6 +1,7 @@
 // What the save tests check a folder and a refusal with.
 #pragma once
 
+#include "core/file_error.h"
 #include "core/utf16.h"
 
 #include <algorithm>
@@ -33,6 +34,16 @@ template <typename E> std::string messageOf(const std::function<void()>& f) {
         f();
     } catch (const E& e) {
         return e.message();
+    }
+    return "<no error>";
+}
+
+// The reason, in the command line's words, that the E that f throws carries, or "<no error>".
+template <typename E> std::string reasonOf(const std::function<void()>& f, FileAccess access) {
+    try {
+        f();
+    } catch (const E& e) {
+        return fileErrorReason(e.systemError(), access);
     }
     return "<no error>";
 }

@@ -63,16 +63,22 @@ TEST(FileSave, RefusesWhatCannotBeCreatedOrReplaced) {
     fs::create_directory(dir.path() / "folder.bmp");
     dir.write("plainfile", std::string("x"));
 
-    const std::vector<std::string> refused = {
-        utf8FromPath(readOnly),                             // read-only, even for the superuser
-        utf8FromPath(dir.path() / "folder.bmp"),            // a folder of that name
-        utf8FromPath(dir.path() / "plainfile" / "out.bmp"), // a "folder" that is a file
-        utf8FromPath(dir.path() / "missing" / "out.bmp"),   // a folder that does not exist
+    // Each with the reason the command line gives; a "folder" that is a file has none that both
+    // systems share.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        // read-only, even for the superuser
+        {utf8FromPath(readOnly), "permission denied"},
+        {utf8FromPath(dir.path() / "folder.bmp"), "it is a folder"},
+        {utf8FromPath(dir.path() / "plainfile" / "out.bmp"), ""},
+        {utf8FromPath(dir.path() / "missing" / "out.bmp"), "its folder does not exist"},
     };
-    for (const std::string& path : refused) {
+    for (const auto& [path, reason] : refused) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
-                  "Cannot create file " + path);
+        const auto save = [&] { saveFileAtomically(path, kNew); };
+        EXPECT_EQ(messageOf<EFCreateError>(save), "Cannot create file " + path);
+        if (!reason.empty()) {
+            EXPECT_EQ(test::reasonOf<EFCreateError>(save, FileAccess::Create), reason);
+        }
     }
     EXPECT_EQ(readFileBytes(readOnly), kOld);
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder.bmp"));
@@ -97,8 +103,9 @@ TEST(FileSave, AWriteThatStopsShortKeepsTheOldFile) {
             left -= std::size_t(n);
             return n;
         };
-        EXPECT_EQ(messageOf<EWriteError>([&] { saveFileAtomically(path.string(), kNew, fillsUp); }),
-                  "Stream write error");
+        const auto save = [&] { saveFileAtomically(path.string(), kNew, fillsUp); };
+        EXPECT_EQ(messageOf<EWriteError>(save), "Stream write error");
+        EXPECT_EQ(test::reasonOf<EWriteError>(save, FileAccess::Write), "the disk is full");
         EXPECT_EQ(readFileBytes(path), kOld);
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.bmp"});
     }

@@ -109,7 +109,6 @@ TEST(RenderOptionsTest, WrongLinesAreUsageErrors) {
          "option '--layout' takes window or fit, not 'grid'"},
         {{"T", "-o", "x.bmp", "--pictures="}, "option '--pictures' needs a folder"},
         {{"T", "-o"}, "option '--output' needs a value"},
-        {{"T", "U", "-o", "x.bmp"}, "more than one text: 'U' (quote a text that has spaces)"},
         {{"T", "-x", "-o", "x.bmp"}, "unknown option '-x'"},
         {{"-o", "x.bmp"},
          "a batch needs one line number in the output name, such as "

@@ -106,7 +106,8 @@ TEST_F(ProgramTest, ABmpIsTheSavedPictureOfTheTextUpperCasedAndCut) {
     const std::string text = "ab жq?" + std::string(40, 'a');
     const ProgramRun run = Run({"-o", Out("out.bmp"), "--background", kBackgroundOption, text});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "glyphora-render: warning: the text has 46 characters; the window layout "
+                       "shows the first 40 (use --layout fit for all)\n");
     const std::u32string cut = (U"AB ЖQ?" + std::u32string(40, U'A')).substr(0, 40);
     EXPECT_EQ(Read("out.bmp"), WindowPicture(Folder(), cut, kBackground));
 }
@@ -210,9 +211,9 @@ const std::string kTry = "\nTry 'glyphora-render --help' for more information.\n
 
 const Failure kFailures[] = {
     {"MissingBlank",
-     {"--pictures", "@none", "-o", "@out.bmp", "A"},
+     {"--pictures", "@empty", "-o", "@out.bmp", "A"},
      1,
-     "glyphora-render: Cannot open file @none/blank.bmp\n"},
+     "glyphora-render: Cannot open file @empty/blank.bmp\n"},
     {"BrokenPicture", {"-o", "@out.bmp", "AX"}, 1, "glyphora-render: Bitmap image is not valid\n"},
     {"BrokenPictureToStandardOutput",
      {"-o", "-", "--format", "bmp", "x"},
@@ -221,7 +222,7 @@ const Failure kFailures[] = {
     {"OutputFolderMissing",
      {"-o", "@none/out.bmp", "A"},
      1,
-     "glyphora-render: Cannot create file @none/out.bmp\n"},
+     "glyphora-render: cannot create @none/out.bmp: its folder does not exist\n"},
     {"EmptyTextInFit",
      {"-o", "@out.png", "--layout", "fit", ""},
      1,
@@ -254,6 +255,7 @@ std::string WithFolder(std::string s, const std::string& folder) {
 
 TEST_P(FailureTest, ReportsTheMessageAndLeavesTheOutputAsItWas) {
     const std::string old = "an older file";
+    fs::create_directory(Out("empty"));
     dir.write("out.bmp", old);
     dir.write("out.png", old);
     std::vector<std::string> args;
@@ -360,7 +362,9 @@ TEST_F(ProgramTest, ALineLongerThanAnyLayoutDrawsIsCutAndTheNextOneIsRead) {
     const ProgramRun run = Run({"-o", Out("%d.bmp")}, std::string(3 << 20, 'a') + "\nb\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "glyphora-render: line 1: longer than 1048576 bytes; the rest of it is skipped\n");
+              "glyphora-render: line 1: longer than 1048576 bytes; the rest of it is skipped\n"
+              "glyphora-render: line 1: warning: the text has 1048576 characters; the window "
+              "layout shows the first 40 (use --layout fit for all)\n");
     EXPECT_EQ(Read("1.bmp"),
               WindowPicture(Folder(), std::u32string(40, U'A'), graphics::kOpaque | 0xFFFFFF));
     EXPECT_EQ(Read("2.bmp"), WindowPicture(Folder(), U"B", graphics::kOpaque | 0xFFFFFF));

@@ -65,10 +65,9 @@ int main(int argc, char* argv[]) {
     }
 
     if (commandLine.pictures) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(*commandLine.pictures, ec)) {
-            std::fprintf(stderr, "glyphora: --pictures: no folder '%s'\n%s\n",
-                         commandLine.pictures->c_str(),
+        if (const auto problem =
+                glyphora::graphics::commandLineFolderProblem(*commandLine.pictures)) {
+            std::fprintf(stderr, "glyphora: %s\n%s\n", problem->c_str(),
                          std::string(glyphora::app::kUsageLine).c_str());
             return glyphora::app::kExitUsage;
         }

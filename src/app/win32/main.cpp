@@ -57,9 +57,9 @@ extern "C" int wmain(int argc, wchar_t* argv[]) {
     }
 
     if (commandLine.pictures) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(glyphora::pathFromUtf8(*commandLine.pictures), ec))
-            return UsageError("--pictures: no folder '" + *commandLine.pictures + "'");
+        if (const auto problem =
+                glyphora::graphics::commandLineFolderProblem(*commandLine.pictures))
+            return UsageError(*problem);
         glyphora::graphics::setCommandLinePictureFolder(
             glyphora::graphics::absoluteFolder(*commandLine.pictures));
     }

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+
 namespace glyphora {
 
 namespace fs = std::filesystem;
@@ -25,12 +27,52 @@ namespace native {
 
 namespace {
 
+// The replacement reports its failures by errno on every system (file_replace.h): the system's
+// codes for what a save meets, turned into the C library's numbers.
+void setErrnoFromLastError() {
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        errno = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+        errno = EACCES;
+        break;
+    case ERROR_WRITE_PROTECT:
+        errno = EROFS;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        errno = ENOSPC;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        errno = ENAMETOOLONG;
+        break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        errno = EBUSY;
+        break;
+    case ERROR_DIRECTORY:
+        errno = ENOTDIR;
+        break;
+    case ERROR_INVALID_NAME:
+        errno = EINVAL;
+        break;
+    default:
+        errno = EIO;
+        break;
+    }
+}
+
 // A handle wrapped in a C library descriptor in binary mode, so that ReplaceSeam::write sees the
 // same kind of descriptor as on POSIX and can hand bytes on with _write unchanged. Closing the
 // descriptor closes the handle with it.
 int descriptorOf(HANDLE handle) {
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        setErrnoFromLastError();
         return -1;
+    }
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
     if (fd < 0)
         ::CloseHandle(handle);
@@ -70,7 +112,10 @@ std::ptrdiff_t writeSome(int fd, const void* data, std::size_t size) {
 }
 
 bool flush(int fd) {
-    return ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+    if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))))
+        return true;
+    setErrnoFromLastError();
+    return false;
 }
 
 bool close(int fd) {
@@ -83,8 +128,10 @@ void remove(const fs::path& path) {
 
 // The C library's rename refuses an existing target here; this replaces it in one step.
 bool renameOver(const fs::path& from, const fs::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    setErrnoFromLastError();
+    return false;
 }
 
 std::optional<int> descriptorNamed(const fs::path&) {

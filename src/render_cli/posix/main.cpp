@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <vector>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace glyphora;
@@ -23,5 +24,14 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBufferBytes);
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-    return render_cli::runProgram(args, {closed.in, isatty(STDERR_FILENO) == 1});
+    render_cli::ProgramStreams streams;
+    streams.inputClosed = closed.in;
+    streams.inputIsTerminal = isatty(STDIN_FILENO) == 1;
+    streams.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    streams.errorIsTerminal = isatty(STDERR_FILENO) == 1;
+    streams.errorColumns = [] {
+        winsize size{};
+        return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+    };
+    return render_cli::runProgram(args, streams);
 }

@@ -43,6 +43,13 @@ public:
     ConsoleForRun& operator=(const ConsoleForRun&) = delete;
 
     bool terminal() const { return terminal_; }
+    // The width of the console's window, not of its buffer, which is often far wider.
+    int columns() const {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!console_ || !GetConsoleScreenBufferInfo(error_, &info))
+            return 0;
+        return info.srWindow.Right - info.srWindow.Left + 1;
+    }
 
 private:
     HANDLE error_;
@@ -51,6 +58,11 @@ private:
     bool console_ = false;
     bool terminal_ = false;
 };
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
 
 std::vector<std::string> utf8Arguments() {
     int count = 0;
@@ -74,6 +86,12 @@ int main() {
     const ConsoleForRun console;
     const std::vector<std::string> utf8 = utf8Arguments();
     const std::vector<std::string_view> args(utf8.begin(), utf8.end());
-    return render_cli::runProgram(
-        args, {input == nullptr || input == INVALID_HANDLE_VALUE, console.terminal()});
+    render_cli::ProgramStreams streams;
+    streams.inputClosed = input == nullptr || input == INVALID_HANDLE_VALUE;
+    streams.inputIsTerminal = isConsole(input);
+    streams.outputIsTerminal = isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+    streams.errorIsTerminal = console.terminal();
+    streams.errorColumns = [&console] { return console.columns(); };
+    streams.endOfInputKeys = "Ctrl+Z then Enter";
+    return render_cli::runProgram(args, streams);
 }

@@ -109,11 +109,13 @@ TEST(FileSave, RefusesLinksToWhatCannotBeReplaced) {
     fs::create_symlink("loop2.bmp", dir.path() / "loop1.bmp");
     fs::create_symlink("loop1.bmp", dir.path() / "loop2.bmp");
 
-    for (const char* name : {"tothereadonly.bmp", "loop1.bmp"}) {
+    for (const auto& [name, reason] : {std::pair{"tothereadonly.bmp", "permission denied"},
+                                       std::pair{"loop1.bmp", "its links go round in a loop"}}) {
         const std::string path = (dir.path() / name).string();
         SCOPED_TRACE(path);
-        EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
-                  "Cannot create file " + path);
+        const auto save = [&] { saveFileAtomically(path, kNew); };
+        EXPECT_EQ(messageOf<EFCreateError>(save), "Cannot create file " + path);
+        EXPECT_EQ(test::reasonOf<EFCreateError>(save, FileAccess::Create), reason);
     }
     EXPECT_EQ(readFileBytes(readOnly), kOld);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"loop1.bmp", "loop2.bmp",
@@ -167,8 +169,9 @@ TEST(FileSave, RefusesAFolderItCannotWriteTo) {
     test::AsOrdinaryUser user;
     if (!user.ok())
         GTEST_SKIP() << "cannot take an ordinary user's rights";
-    EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
-              "Cannot create file " + path);
+    const auto save = [&] { saveFileAtomically(path, kNew); };
+    EXPECT_EQ(messageOf<EFCreateError>(save), "Cannot create file " + path);
+    EXPECT_EQ(test::reasonOf<EFCreateError>(save, FileAccess::Create), "permission denied");
 }
 
 // The same on a real file system that runs out of space.
@@ -187,8 +190,9 @@ TEST(FileSave, AFullDiskKeepsTheOldFile) {
     const std::vector<std::uint8_t> old(40 * 1024, 0x11);
     saveFileAtomically(path.string(), old);
     const std::vector<std::uint8_t> tooBig(100 * 1024, 0x22);
-    EXPECT_EQ(messageOf<EWriteError>([&] { saveFileAtomically(path.string(), tooBig); }),
-              "Stream write error");
+    const auto save = [&] { saveFileAtomically(path.string(), tooBig); };
+    EXPECT_EQ(messageOf<EWriteError>(save), "Stream write error");
+    EXPECT_EQ(test::reasonOf<EWriteError>(save, FileAccess::Write), "the disk is full");
     EXPECT_EQ(readFileBytes(path), old);
     EXPECT_EQ(entries(mountPoint), std::vector<std::string>{"out.bmp"});
 }

@@ -33,8 +33,9 @@ TEST(FileSaveWin32, AFileHeldOpenElsewhereIsNotReplaced) {
         ::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(messageOf<EFCreateError>([&] { saveFileAtomically(path, kNew); }),
-              "Cannot create file " + path);
+    const auto save = [&] { saveFileAtomically(path, kNew); };
+    EXPECT_EQ(messageOf<EFCreateError>(save), "Cannot create file " + path);
+    EXPECT_EQ(test::reasonOf<EFCreateError>(save, FileAccess::Create), "permission denied");
     ::CloseHandle(reader);
     EXPECT_EQ(readFileBytes(dir.path() / "out.bmp"), kOld);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.bmp"});
