@@ -46,6 +46,21 @@ std::optional<int> parseScale(std::string_view s) {
     return s[0] - '0';
 }
 
+// A whole number from low to high, in decimal digits alone.
+std::optional<int> parseCount(std::string_view s, int low, int high) {
+    if (s.empty() || s.size() > std::to_string(high).size())
+        return std::nullopt;
+    int n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < low || n > high)
+        return std::nullopt;
+    return n;
+}
+
 // The batch name's one number, or nullopt when it has none, more than one, or a % that starts
 // no number.
 std::optional<NumberedName> parseNumberedName(std::string_view pattern) {
@@ -99,9 +114,11 @@ std::string NumberedName::forLine(long long line) const {
 
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
     static constexpr cli::OptionSpec kOptions[] = {
-        {"--help", 'h'},           {"--version", 'V'},    {"--output", 'o', true},
-        {"--text-file", 0, true},  {"--format", 0, true}, {"--pictures", 0, true},
-        {"--background", 0, true}, {"--scale", 0, true},  {"--layout", 0, true},
+        {"--help", 'h'},           {"--version", 'V'},     {"--output", 'o', true},
+        {"--text-file", 0, true},  {"--format", 0, true},  {"--pictures", 0, true},
+        {"--background", 0, true}, {"--scale", 0, true},   {"--layout", 0, true},
+        {"--direction", 0, true},  {"--columns", 0, true}, {"--gap", 0, true},
+        {"--proportional"},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
@@ -110,6 +127,8 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     std::optional<std::string> format;
     std::optional<std::string> output;
     std::vector<std::string> words;
+    // The first option given that only the fit layout takes.
+    std::optional<std::string> fitOnly;
     auto usage = [&result](std::string problem) {
         result.action = ParsedCommandLine::Action::Usage;
         result.problem = std::move(problem);
@@ -151,10 +170,39 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             if (!scale)
                 return "option '--scale' takes a whole number from 1 to 8, not '" + v + "'";
             options.scale = *scale;
-        } else if (v == "window" || v == "fit") {
+        } else if (name == "--layout") {
+            if (v != "window" && v != "fit")
+                return "option '--layout' takes window or fit, not '" + v + "'";
             options.layout = v == "window" ? Layout::Window : Layout::Fit;
         } else {
-            return "option '--layout' takes window or fit, not '" + v + "'";
+            if (!fitOnly)
+                fitOnly = std::string(name);
+            render::FitSpacing& spacing = options.spacing;
+            if (name == "--direction") {
+                if (v == "ltr")
+                    spacing.direction = render::Direction::LeftToRight;
+                else if (v == "rtl")
+                    spacing.direction = render::Direction::RightToLeft;
+                else if (v == "ttb")
+                    spacing.direction = render::Direction::TopToBottom;
+                else
+                    return "option '--direction' takes ltr, rtl or ttb, not '" + v + "'";
+            } else if (name == "--columns") {
+                const auto columns = parseCount(v, render::kMinFitColumns, render::kMaxFitColumns);
+                if (!columns)
+                    return "option '--columns' takes a whole number from " +
+                           std::to_string(render::kMinFitColumns) + " to " +
+                           std::to_string(render::kMaxFitColumns) + ", not '" + v + "'";
+                spacing.columns = *columns;
+            } else if (name == "--gap") {
+                const auto gap = parseCount(v, 0, render::kMaxFitGap);
+                if (!gap)
+                    return "option '--gap' takes a whole number of pixels from 0 to " +
+                           std::to_string(render::kMaxFitGap) + ", not '" + v + "'";
+                spacing.gap = *gap;
+            } else {
+                spacing.proportional = true;
+            }
         }
         return std::nullopt;
     };
@@ -174,6 +222,9 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         return result;
     }
 
+    if (fitOnly && options.layout == Layout::Window)
+        return usage("option '" + *fitOnly +
+                     "' needs --layout fit: the window layout keeps the window's cells");
     if (!words.empty() && options.textFile)
         return usage("a text is given both with --text-file and on the command line");
     if (words.size() == 1 && words[0] == "-") {
@@ -224,23 +275,39 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
 }
 
 std::string renderHelpText() {
-    return "Usage: glyphora-render [options] -o FILE TEXT\n"
+    return "Usage: glyphora-render [options] -o FILE TEXT...\n"
            "       glyphora-render [options] -o NAME-%03d.png < LINES\n"
            "Makes the picture of TEXT that Glyphora's window saves, or one picture for every\n"
-           "line of standard input.\n"
+           "line of standard input. Several words make one text, joined by spaces; - reads\n"
+           "the text from standard input.\n"
            "\n"
-           "  -o, --output FILE      the file to write, .bmp or .png; - for standard output.\n"
-           "                         In a batch, %d (or %03d) in FILE becomes the line number\n"
+           "  -o, --output FILE      the file to write, .bmp or .png; - for standard output\n"
+           "                         (not a terminal). In a batch, %d (or %03d) in FILE\n"
+           "                         becomes the line number\n"
+           "  --text-file FILE       read the text from FILE (- for standard input), its\n"
+           "                         last line break dropped\n"
            "  --format bmp|png       the format, whatever FILE's extension\n"
            "  --pictures DIR         read the letter pictures from the folder DIR\n"
            "  --background COLOUR    #rrggbb (default #ffffff), or transparent for PNG\n"
            "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
-           "  --layout window|fit    the window's picture (default), or the cells of the text\n"
-           "                         alone, ten to a row, for a text of any length\n"
+           "  --layout window|fit    the window's picture (default; 40 characters at most),\n"
+           "                         or the cells of the text alone, for any length\n"
+           "With --layout fit:\n"
+           "  --direction ltr|rtl|ttb  rows from the left (default) or from the right, or\n"
+           "                         columns from the top, placed left to right\n"
+           "  --columns N            cells in a row (a column for ttb), 1 to 1000 (10)\n"
+           "  --gap N                pixels between cells, 0 to 1000 (default: the window's)\n"
+           "  --proportional         each picture as wide as its drawn columns; a space\n"
+           "                         keeps a cell's width\n"
+           "\n"
            "  -h, --help             show this help and exit\n"
-           "  --version              show the version number and exit\n"
+           "  -V, --version          show the version number and exit\n"
+           "Options take their value as the next argument or after '=' (--scale=2); -o also\n"
+           "joined (-ofile.png), but never after '=' (-o=file.png is refused).\n"
            "\n" +
            std::string(graphics::pictureFolderHelp()) +
+           "A batch shows its progress when standard error is a terminal, unless NO_COLOR is\n"
+           "set or TERM is dumb.\n"
            "Exit status: 0 when every picture was written, 1 when one could not be, 2 for a\n"
            "wrong command line.\n";
 }

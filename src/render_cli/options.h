@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "render/fit_layout.h"
 
 #include <optional>
 #include <span>
@@ -54,6 +55,8 @@ struct RenderOptions {
     bool transparent = false;
     int scale = 1;
     Layout layout = Layout::Window;
+    // The fit layout's direction and spacing; the window layout has the window's.
+    render::FitSpacing spacing;
 };
 
 struct ParsedCommandLine {

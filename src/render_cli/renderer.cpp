@@ -3,10 +3,10 @@
 #include "core/errors.h"
 #include "core/unicode.h"
 #include "graphics/bmp_writer.h"
+#include "render/fit_layout.h"
 #include "render/translation.h"
 #include "render_cli/png_writer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -16,23 +16,9 @@ namespace {
 // The saved picture's depth: what the window saves on a 24- or 32-bit display.
 constexpr int kSavedBitsPerPixel = 32;
 
-// The fit layout repeats the window's four rows: after the fourth, the next block of four
-// starts 60 pixels lower, the longer of the window's two row steps.
-constexpr int kFitRowBlock = render::kRowY[3] - render::kRowY[0] + 60;
-
 // The largest fit picture made, in pixels (256 MB of them): a longer text is refused whole
 // rather than cut.
 constexpr std::int64_t kMaxFitPixels = std::int64_t(64) << 20;
-
-int fitColumnLeft(int column) {
-    return render::kColumnX[std::size_t(column)] - render::kColumnX[0];
-}
-
-int fitRowTop(int row) {
-    const int inBlock = row % render::kRowCount;
-    return (row / render::kRowCount) * kFitRowBlock + render::kRowY[std::size_t(inBlock)] -
-           render::kRowY[0];
-}
 
 } // namespace
 
@@ -80,27 +66,16 @@ graphics::Image Renderer::compose(const std::u32string& text) {
 
     if (text.empty())
         throw EInvalidOperation("The text is empty: the fit layout has nothing to draw");
-    // Rows are counted in 64 bits: a text of any length must not wrap the picture's size.
-    const std::int64_t rows = std::int64_t((text.size() - 1) / render::kColumnCount) + 1;
-    const std::int64_t blocks = (rows - 1) / render::kRowCount;
-    const std::int64_t tallest = (blocks + 1) * kFitRowBlock * scale;
-    const int columns = int(std::min<std::size_t>(text.size(), render::kColumnCount));
-    const int width = (fitColumnLeft(columns - 1) + render::kCellSize) * scale;
-    if (tallest * width > kMaxFitPixels)
-        throw EInvalidOperation(
-            "The text is too long for one picture: " + std::to_string(text.size()) +
-            " characters at scale " + std::to_string(scale));
-    const int height = (fitRowTop(int(rows - 1)) + render::kCellSize) * scale;
     std::vector<const graphics::Image*> images;
     images.reserve(text.size());
     for (char32_t c : text)
         images.push_back(&picture(letterPath(c)));
-    std::vector<render::PlacedPicture> placed;
-    placed.reserve(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i)
-        placed.push_back({images[i], fitColumnLeft(int(i % render::kColumnCount)) * scale,
-                          fitRowTop(int(i / render::kColumnCount)) * scale});
-    return render::composePictures(placed, width, height, background);
+    const auto layout = render::layoutFit(images, text, options_.spacing, scale, kMaxFitPixels);
+    if (!layout)
+        throw EInvalidOperation(
+            "The text is too long for one picture: " + std::to_string(text.size()) +
+            " characters at scale " + std::to_string(scale));
+    return render::composePictures(layout->placed, layout->width, layout->height, background);
 }
 
 std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {

@@ -38,6 +38,18 @@ TEST(RenderOptionsTest, EveryOptionInItsLongShortAndJoinedForms) {
     EXPECT_EQ(line.options.background, 0xFF12ABEFu);
     EXPECT_EQ(line.options.scale, 8);
     EXPECT_EQ(line.options.layout, Layout::Fit);
+    EXPECT_EQ(line.options.spacing.direction, render::Direction::LeftToRight);
+    EXPECT_EQ(line.options.spacing.columns, 10);
+    EXPECT_FALSE(line.options.spacing.gap);
+    EXPECT_FALSE(line.options.spacing.proportional);
+
+    const ParsedCommandLine spaced = Parse({"-o", "x.png", "--layout", "fit", "--direction=ttb",
+                                            "--columns", "1000", "--gap=0", "--proportional", "T"});
+    ASSERT_EQ(spaced.action, Action::Run) << spaced.problem;
+    EXPECT_EQ(spaced.options.spacing.direction, render::Direction::TopToBottom);
+    EXPECT_EQ(spaced.options.spacing.columns, 1000);
+    EXPECT_EQ(spaced.options.spacing.gap, 0);
+    EXPECT_TRUE(spaced.options.spacing.proportional);
 
     const ParsedCommandLine joined =
         Parse({"-ox.bmp", "--format", "png", "--background", "transparent", "T"});
@@ -121,6 +133,20 @@ TEST(RenderOptionsTest, WrongLinesAreUsageErrors) {
          "label-%03d.png, not '%s.bmp'"},
         {{"-o", "-", "--format", "png"},
          "a batch writes one file per line: give -o a name with %d in it"},
+        {{"T", "-o", "x.png", "--gap", "4"},
+         "option '--gap' needs --layout fit: the window layout keeps the window's cells"},
+        {{"T", "-o", "x.png", "--layout", "window", "--proportional", "--direction", "rtl"},
+         "option '--proportional' needs --layout fit: the window layout keeps the window's cells"},
+        {{"T", "-o", "x.png", "--layout", "fit", "--direction", "btt"},
+         "option '--direction' takes ltr, rtl or ttb, not 'btt'"},
+        {{"T", "-o", "x.png", "--layout", "fit", "--columns", "0"},
+         "option '--columns' takes a whole number from 1 to 1000, not '0'"},
+        {{"T", "-o", "x.png", "--layout", "fit", "--columns", "1001"},
+         "option '--columns' takes a whole number from 1 to 1000, not '1001'"},
+        {{"T", "-o", "x.png", "--layout", "fit", "--gap", "-1"},
+         "option '--gap' takes a whole number of pixels from 0 to 1000, not '-1'"},
+        {{"T", "-o", "x.png", "--layout", "fit", "--gap", "0x10"},
+         "option '--gap' takes a whole number of pixels from 0 to 1000, not '0x10'"},
         {{"-o", "%d/../same.png"},
          "the output name '%d/../same.png' gives every line the same file: the number must "
          "stay in the name"},

@@ -198,6 +198,20 @@ TEST_F(ProgramTest, TheFitLayoutHoldsTheTextsCellsAlone) {
     }
 }
 
+// The options reach the picture: right to left, B's picture (blue) comes first, and the gap
+// leaves the background between the two cells.
+TEST_F(ProgramTest, TheFitLayoutsDirectionAndGapReachThePicture) {
+    const ProgramRun run = Run({"-o", Out("rtl.png"), "--layout", "fit", "--direction", "rtl",
+                                "--gap", "10", "--background", kBackgroundOption, "AB"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Decoded png = ReadPng(Read("rtl.png"));
+    ASSERT_EQ(png.width, 120);
+    ASSERT_EQ(png.height, 55);
+    EXPECT_EQ(png.pixels[0], rgb(0, 0, 200));
+    EXPECT_EQ(png.pixels[60], kBackground);
+    EXPECT_EQ(png.pixels[119], rgb(200, 0, 0));
+}
+
 // ---- failures ----
 
 struct Failure {
