@@ -61,6 +61,10 @@ for page in "$USR"/share/man/man1/*.1.gz; do
 done
 [ -f "$USR/share/man/man1/glyphora.1.gz" ] || fail "no manual page glyphora(1)"
 [ -f "$USR/share/man/man1/glyphora-render.1.gz" ] || fail "no manual page glyphora-render(1)"
+for completion in bash-completion/completions/glyphora-render zsh/vendor-completions/_glyphora-render \
+    fish/vendor_completions.d/glyphora-render.fish; do
+    [ -f "$USR/share/$completion" ] || fail "no completion $completion"
+done
 zcat "$USR/share/doc/glyphora/changelog.gz" | head -n 1 | grep -q "^glyphora ($VERSION)" ||
     fail "the changelog does not start with $VERSION"
 grep -q '^License: Expat$' "$USR/share/doc/glyphora/copyright" || fail "copyright"
