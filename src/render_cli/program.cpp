@@ -89,7 +89,14 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
         return usageError("standard output is a terminal, which shows no picture: redirect it "
                           "to a file or a program, or name a file with -o");
 
+    // Without a word a run that waits for typed input would seem to hang.
+    const auto sayWhatEndsInput = [&streams](std::string_view what) {
+        std::cerr << kProgramName << ": reading " << what
+                  << " from standard input until end of input (" << streams.endOfInputKeys << ")\n";
+    };
     if (options.textFile) {
+        if (*options.textFile == "-" && streams.inputIsTerminal && !streams.inputClosed)
+            sayWhatEndsInput("the text");
         TextRead read = readText(*options.textFile, streams.inputClosed);
         if (!read.problem.empty()) {
             std::cerr << kProgramName << ": " << read.problem << '\n';
@@ -103,11 +110,8 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
             std::cerr << kProgramName << ": cannot read the lines: standard input is closed\n";
             return kExitFailed;
         }
-        // Without a word the program would seem to hang.
         if (streams.inputIsTerminal)
-            std::cerr << kProgramName
-                      << ": reading one text a line from standard input until end of input ("
-                      << streams.endOfInputKeys << ")\n";
+            sayWhatEndsInput("one text a line");
     }
 
     const std::string folder = graphics::choosePictureFolder(

@@ -127,6 +127,10 @@ const Convention kConventions[] = {
      "glyphora-render: reading one text a line from standard input until end of input "
      "(Ctrl+D)\n",
      "", "1.png"},
+    {"TextTypedAtATerminalSaysHowItEnds",
+     On(Args({"-o", "t.png", "-"}, "AB\n"), true, false, false), 0, "",
+     "glyphora-render: reading the text from standard input until end of input (Ctrl+D)\n", "",
+     "t.png"},
     {"ProgressFitsTheTerminal",
      On(Args({"-o", "label-%04d.png"}, "A\nB\n"), false, false, true, 30, kPlainTerminal), 0, "",
      "", "\r1 picture, the last label-000\033[K\r2 pictures, the last label-00\033[K\n",
