@@ -51,7 +51,8 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->SetName("SaveDialog1");
     SaveDialog1->DefaultExt = ".bmp";
-    SaveDialog1->Filter = "Bitmap Files|*.bmp";
+    // BMP stays the first type and the one selected; PNG is the small file to share.
+    SaveDialog1->Filter = "Bitmap Files|*.bmp|PNG image (*.png)|*.png";
     SaveDialog1->FilterIndex = 1;
     SaveDialog1->Options = {ofOverwritePrompt, ofHideReadOnly};
 

@@ -60,7 +60,7 @@ TEST_F(LayoutTest, SettingsOfTheComponents) {
     EXPECT_EQ(frmGlyphora->ActiveControl(), frmGlyphora->txtText);
     EXPECT_EQ(frmGlyphora->ColorDialog1->Color, clBlack);
     EXPECT_TRUE(frmGlyphora->ColorDialog1->CustomColors.empty());
-    EXPECT_EQ(frmGlyphora->SaveDialog1->Filter, "Bitmap Files|*.bmp");
+    EXPECT_EQ(frmGlyphora->SaveDialog1->Filter, "Bitmap Files|*.bmp|PNG image (*.png)|*.png");
     EXPECT_EQ(frmGlyphora->SaveDialog1->DefaultExt, ".bmp");
     EXPECT_EQ(frmGlyphora->SaveDialog1->FilterIndex, 1);
     EXPECT_EQ(frmGlyphora->SaveDialog1->Options, (TOpenOptions{ofOverwritePrompt, ofHideReadOnly}));
