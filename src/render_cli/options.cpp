@@ -100,12 +100,14 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     static constexpr cli::OptionSpec kOptions[] = {
         {"--help", 'h'},       {"--version"},           {"--output", 'o', true},
         {"--format", 0, true}, {"--pictures", 0, true}, {"--background", 0, true},
-        {"--scale", 0, true},  {"--layout", 0, true},
+        {"--scale", 0, true},  {"--layout", 0, true},   {"--alphabet", 0, true},
+        {"--list-alphabets"},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
     bool help = false;
     bool version = false;
+    bool listAlphabets = false;
     std::optional<std::string> format;
     std::optional<std::string> output;
     auto usage = [&result](std::string problem) {
@@ -127,6 +129,12 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             output = v;
         } else if (name == "--format") {
             format = v;
+        } else if (name == "--list-alphabets") {
+            listAlphabets = true;
+        } else if (name == "--alphabet") {
+            if (v.empty())
+                return "option '--alphabet' needs a name";
+            options.alphabet = v;
         } else if (name == "--pictures") {
             if (v.empty())
                 return "option '--pictures' needs a folder";
@@ -169,6 +177,12 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         result.action = ParsedCommandLine::Action::Version;
         return result;
     }
+    if (listAlphabets) {
+        result.action = ParsedCommandLine::Action::ListAlphabets;
+        return result;
+    }
+    if (options.pictures && options.alphabet)
+        return usage("--pictures and --alphabet cannot be given together");
 
     if (!output)
         return usage("no output file: give one with -o FILE");
@@ -218,6 +232,9 @@ std::string renderHelpText() {
            "                         In a batch, %d (or %03d) in FILE becomes the line number\n"
            "  --format bmp|png       the format, whatever FILE's extension\n"
            "  --pictures DIR         read the letter pictures from the folder DIR\n"
+           "  --alphabet NAME        read them from the alphabet NAME (Default, or a folder in\n"
+           "                         the alphabets folder)\n"
+           "  --list-alphabets       list the alphabets and their folders, and exit\n"
            "  --background COLOUR    #rrggbb (default #ffffff), or transparent for PNG\n"
            "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
            "  --layout window|fit    the window's picture (default), or the cells of the text\n"
@@ -225,7 +242,7 @@ std::string renderHelpText() {
            "  -h, --help             show this help and exit\n"
            "  --version              show the version number and exit\n"
            "\n" +
-           std::string(graphics::pictureFolderHelp()) +
+           std::string(graphics::pictureFolderHelp()) + std::string(graphics::alphabetsHelp()) +
            "Exit status: 0 when every picture was written, 1 when one could not be, 2 for a\n"
            "wrong command line.\n";
 }
