@@ -11,6 +11,7 @@
 #include "toolkit/qt/native.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,6 +142,13 @@ protected:
     static QLineEdit* NameBox(QFileDialog* dialog) {
         return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     }
+    // Moves the file type box to the next type (Down) or the one before (Up), as the keyboard
+    // does.
+    static void ChooseType(QFileDialog* dialog, Qt::Key key) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, key);
+    }
     ModalWatchdog watchdog;
 };
 
@@ -226,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
 TEST_F(RealSaveDialogTest, ThePngTypeGivesAPlainNamePngAndIsKeptForTheNextSave) {
     WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
         dialog->setDirectory(QString::fromStdString(dir.folder()));
-        dialog->selectNameFilter("PNG image (*.png)");
-        emit dialog->filterSelected("PNG image (*.png)");
+        ChooseType(dialog, Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter(), "PNG image (*.png)");
         EXPECT_EQ(dialog->defaultSuffix(), "png");
         TypeAndEnter(NameBox(dialog), "plain");
     });
@@ -239,8 +247,8 @@ TEST_F(RealSaveDialogTest, ThePngTypeGivesAPlainNamePngAndIsKeptForTheNextSave) 
 
     WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->selectedNameFilter(), "PNG image (*.png)");
-        dialog->selectNameFilter("Bitmap Files (*.bmp)");
-        emit dialog->filterSelected("Bitmap Files (*.bmp)");
+        ChooseType(dialog, Qt::Key_Up);
+        EXPECT_EQ(dialog->selectedNameFilter(), "Bitmap Files (*.bmp)");
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
         TypeAndEnter(NameBox(dialog), "photo.png");
     });
