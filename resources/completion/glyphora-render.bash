@@ -24,6 +24,12 @@ _glyphora_render() {
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         return
         ;;
+    --alphabet)
+        local IFS=$'\n'
+        mapfile -t COMPREPLY < <(compgen -W "$(command glyphora-render --list-alphabets 2>/dev/null |
+            cut -f1)" -- "$cur")
+        return
+        ;;
     --format) values="bmp png" ;;
     --background) values="transparent" ;;
     --scale) values="1 2 3 4 5 6 7 8" ;;
@@ -37,7 +43,8 @@ _glyphora_render() {
     fi
 
     if [[ $cur == -* ]]; then
-        local options="-o --output --text-file --format --pictures --background --scale --layout
+        local options="-o --output --text-file --format --pictures --alphabet
+            --list-alphabets --background --scale --layout
             --direction --columns --gap --proportional -h --help -V --version"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     fi

@@ -3,6 +3,8 @@ complete -c glyphora-render -s o -l output -r -F -d 'The file to write, .bmp or 
 complete -c glyphora-render -l text-file -r -F -d 'Read the text from a file'
 complete -c glyphora-render -l format -x -a 'bmp png' -d 'The format'
 complete -c glyphora-render -l pictures -x -a '(__fish_complete_directories)' -d 'The folder of letter pictures'
+complete -c glyphora-render -l alphabet -x -a '(glyphora-render --list-alphabets 2>/dev/null | string split -f1 \t)' -d 'A named alphabet'
+complete -c glyphora-render -l list-alphabets -d 'List the alphabets and exit'
 complete -c glyphora-render -l background -x -a transparent -d 'The background colour, #rrggbb'
 complete -c glyphora-render -l scale -x -a '1 2 3 4 5 6 7 8' -d 'Every length n times as long'
 complete -c glyphora-render -l layout -x -a 'window fit' -d 'The layout'

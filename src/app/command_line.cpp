@@ -11,6 +11,7 @@ constexpr cli::OptionSpec kOptions[] = {
     {"--help", 'h'},
     {"--version"},
     {"--pictures", 0, true, "a folder"},
+    {"--alphabet", 0, true, "a name"},
 };
 
 } // namespace
@@ -26,6 +27,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 help = true;
             } else if (name == "--version") {
                 version = true;
+            } else if (name == "--alphabet") {
+                if (value.empty())
+                    return "option '--alphabet' needs a name";
+                result.alphabet = std::string(value);
             } else {
                 if (value.empty())
                     return "option '--pictures' needs a folder";
@@ -36,10 +41,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         [](std::string_view argument) -> std::optional<std::string> {
             return "unexpected argument '" + std::string(argument) + "'";
         });
-    if (problem) {
+    const std::optional<std::string> conflict =
+        result.pictures && result.alphabet
+            ? std::optional<std::string>("--pictures and --alphabet cannot be given together")
+            : std::nullopt;
+    if (problem || conflict) {
         result.action = CommandLine::Action::Usage;
-        result.problem = *problem;
+        result.problem = problem ? *problem : *conflict;
         result.pictures.reset();
+        result.alphabet.reset();
     } else if (help) {
         result.action = CommandLine::Action::Help;
     } else if (version) {
@@ -48,16 +58,27 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     return result;
 }
 
+std::optional<std::string> useCommandLineAlphabet(const CommandLine& line) {
+    if (!line.alphabet)
+        return std::nullopt;
+    if (!graphics::findUserAlphabet(*line.alphabet, graphics::executableFolder()))
+        return "--alphabet: no alphabet '" + *line.alphabet + "'";
+    graphics::useCommandLineAlphabet(*line.alphabet);
+    return std::nullopt;
+}
+
 std::string helpText() {
     return std::string(kUsageLine) +
            "\n"
            "Shows a short text as a row of letter pictures.\n"
            "\n"
-           "  --pictures DIR  read the letter pictures from the folder DIR\n"
-           "  -h, --help      show this help and exit\n"
-           "  --version       show the version number and exit\n"
+           "  --pictures DIR   read the letter pictures from the folder DIR\n"
+           "  --alphabet NAME  use the alphabet NAME for this run (Default, or a folder in\n"
+           "                   the alphabets folder); the one chosen in the window is kept\n"
+           "  -h, --help       show this help and exit\n"
+           "  --version        show the version number and exit\n"
            "\n" +
-           std::string(graphics::pictureFolderHelp());
+           std::string(graphics::pictureFolderHelp()) + std::string(graphics::alphabetsHelp());
 }
 
 std::string versionText() {

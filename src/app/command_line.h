@@ -10,7 +10,7 @@
 namespace glyphora::app {
 
 inline constexpr std::string_view kUsageLine =
-    "Usage: glyphora [--pictures DIR] [--help] [--version]";
+    "Usage: glyphora [--pictures DIR | --alphabet NAME] [--help] [--version]";
 
 // Exit statuses besides 0: a window that cannot be opened, and a command line that is wrong.
 inline constexpr int kExitNoWindow = 1;
@@ -21,15 +21,22 @@ struct CommandLine {
     Action action = Action::Run;
     // The folder given with --pictures, as given; nullopt when there is none.
     std::optional<std::string> pictures;
+    // The alphabet given with --alphabet; nullopt when there is none.
+    std::optional<std::string> alphabet;
     // For Action::Usage: what is wrong, one line without the program's name.
     std::string problem;
 };
 
 // Reads the arguments after the program's name. An error anywhere makes the whole line a usage
 // error; otherwise --help wins over --version, and either over running. --pictures takes the
-// next argument or the text after "=", and a later one replaces an earlier one; "--" ends the
-// options, and the program takes no other arguments.
+// next argument or the text after "=", and a later one replaces an earlier one, as --alphabet
+// does; the two cannot be given together. "--" ends the options, and the program takes no other
+// arguments.
 CommandLine parseCommandLine(std::span<const std::string_view> args);
+
+// Makes the alphabet given with --alphabet the run's, in place of the stored one; nullopt when
+// it is (or none was given), else the usage error naming an alphabet that does not exist.
+std::optional<std::string> useCommandLineAlphabet(const CommandLine& line);
 
 // What --help prints: the usage line, what the program does and where it reads its pictures.
 std::string helpText();

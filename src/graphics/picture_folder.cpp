@@ -26,6 +26,22 @@ std::string& commandLineFolder() {
     return folder;
 }
 
+// Set by the command line, or from the window's menu, and read by every render after.
+std::string& alphabet() {
+    static std::string name(kDefaultAlphabet);
+    return name;
+}
+
+bool& alphabetFromCommandLine() {
+    static bool given = false;
+    return given;
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
 } // namespace
 
 std::string choosePictureFolder(const PictureFolderSources& sources) {
@@ -61,7 +77,77 @@ void setCommandLinePictureFolder(std::string folder) {
 }
 
 std::string pictureFolderFor(const std::string& exeFolder) {
+    if (alphabet() != kDefaultAlphabet)
+        return userAlphabetsFolder() + alphabet() + kPathSeparator;
     return choosePictureFolder({commandLineFolder(), userPictureFolder(), exeFolder});
+}
+
+bool isAlphabetName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name == kDefaultAlphabet)
+        return false;
+    // Bytes that are not UTF-8 name no folder the same way on every system.
+    const auto text = unicode::fromUtf8(name, unicode::Mode::Strict);
+    return text && std::all_of(text->begin(), text->end(), canNameFile);
+}
+
+std::vector<Alphabet> listAlphabets(const PictureFolderSources& sources,
+                                    const std::string& alphabetsFolder) {
+    std::vector<Alphabet> named;
+    std::error_code ec;
+    if (!alphabetsFolder.empty()) {
+        for (std::filesystem::directory_iterator it(pathFromUtf8(alphabetsFolder), ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const std::string name = utf8FromPath(it->path().filename());
+            if (isAlphabetName(name) && isFolder(it->path()))
+                named.push_back({name, alphabetsFolder + name + kPathSeparator});
+        }
+    }
+    std::sort(named.begin(), named.end(),
+              [](const Alphabet& a, const Alphabet& b) { return a.name < b.name; });
+    named.insert(named.begin(), {std::string(kDefaultAlphabet),
+                                 choosePictureFolder({"", sources.user, sources.exeFolder})});
+    return named;
+}
+
+std::optional<std::string> findAlphabet(std::string_view name, const PictureFolderSources& sources,
+                                        const std::string& alphabetsFolder) {
+    if (name == kDefaultAlphabet)
+        return choosePictureFolder({"", sources.user, sources.exeFolder});
+    if (!isAlphabetName(name) || alphabetsFolder.empty())
+        return std::nullopt;
+    const std::string folder = alphabetsFolder + std::string(name) + kPathSeparator;
+    if (!isFolder(pathFromUtf8(folder)))
+        return std::nullopt;
+    return folder;
+}
+
+std::vector<Alphabet> userAlphabets(const std::string& exeFolder) {
+    return listAlphabets({"", userPictureFolder(), exeFolder}, userAlphabetsFolder());
+}
+
+std::optional<std::string> findUserAlphabet(std::string_view name, const std::string& exeFolder) {
+    return findAlphabet(name, {"", userPictureFolder(), exeFolder}, userAlphabetsFolder());
+}
+
+void useAlphabet(std::string name) {
+    commandLineFolder().clear();
+    alphabetFromCommandLine() = false;
+    alphabet() = std::move(name);
+}
+
+void useCommandLineAlphabet(std::string name) {
+    useAlphabet(std::move(name));
+    alphabetFromCommandLine() = true;
+}
+
+std::optional<std::string> alphabetInUse() {
+    if (!commandLineFolder().empty())
+        return std::nullopt;
+    return alphabet();
+}
+
+bool commandLineChosePictures() {
+    return !commandLineFolder().empty() || alphabetFromCommandLine();
 }
 
 bool canNameFile(char32_t c) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glyphora::graphics {
 
@@ -53,8 +54,61 @@ std::optional<std::string> commandLineFolderProblem(const std::string& dir);
 void setCommandLinePictureFolder(std::string folder);
 
 // choosePictureFolder from the command line's folder, userPictureFolder() as the environment
-// names it now, and exeFolder.
+// names it now, and exeFolder; while an alphabet other than the default is in use (useAlphabet),
+// that alphabet's folder instead of all three.
 std::string pictureFolderFor(const std::string& exeFolder);
+
+// ---- Named alphabets ----
+
+// The alphabet that choosePictureFolder's folder (the user's own, or the one beside the program)
+// makes; every other alphabet is a folder named after it in userAlphabetsFolder().
+inline constexpr std::string_view kDefaultAlphabet = "Default";
+
+// The folder of the named alphabets: glyphora/alphabets/ in the XDG data folder, or on Windows
+// Glyphora\alphabets\ in %APPDATA%; empty when userPictureFolder() is.
+std::string userAlphabetsFolder();
+
+// Whether name can be an alphabet's: a folder name that cannot lead out of the alphabets
+// folder (not empty, not "." or "..", no separator, no character canNameFile refuses) and not
+// kDefaultAlphabet, which is the folder outside it.
+bool isAlphabetName(std::string_view name);
+
+struct Alphabet {
+    std::string name;
+    std::string folder; // ends in a separator
+};
+
+// kDefaultAlphabet with choosePictureFolder's folder of sources.user and sources.exeFolder,
+// then every folder (or link to one) in alphabetsFolder whose name isAlphabetName, sorted by
+// name in byte order. Nothing is cached: a folder made while the program runs is listed the
+// next time.
+std::vector<Alphabet> listAlphabets(const PictureFolderSources& sources,
+                                    const std::string& alphabetsFolder);
+
+// The folder of the alphabet called name among listAlphabets(sources, alphabetsFolder);
+// nullopt when there is none.
+std::optional<std::string> findAlphabet(std::string_view name, const PictureFolderSources& sources,
+                                        const std::string& alphabetsFolder);
+
+// The same with userPictureFolder(), exeFolder and userAlphabetsFolder().
+std::vector<Alphabet> userAlphabets(const std::string& exeFolder);
+std::optional<std::string> findUserAlphabet(std::string_view name, const std::string& exeFolder);
+
+// How the programs' --help tells where the named alphabets live.
+std::string_view alphabetsHelp();
+
+// The alphabet of the rest of the run, in place of the command line's folder: the picture
+// folder becomes its folder in userAlphabetsFolder(), or choosePictureFolder's without a
+// command line for kDefaultAlphabet.
+void useAlphabet(std::string name);
+// The alphabet that useAlphabet gave last (kDefaultAlphabet at first); nullopt while the
+// command line's --pictures folder is used instead.
+std::optional<std::string> alphabetInUse();
+// useAlphabet for --alphabet, which the stored settings do not override.
+void useCommandLineAlphabet(std::string name);
+// Whether the command line chose the pictures (--pictures or --alphabet), and no later
+// useAlphabet has chosen others.
+bool commandLineChosePictures();
 
 // False for the characters that cannot stand in a Windows file name (back slash, slash, colon,
 // asterisk, question mark, double quote, less-than, greater-than, vertical bar, NUL and the

@@ -51,7 +51,8 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->SetName("SaveDialog1");
     SaveDialog1->DefaultExt = ".bmp";
-    SaveDialog1->Filter = "Bitmap Files|*.bmp";
+    // BMP stays the first type and the one selected; PNG is the small file to share.
+    SaveDialog1->Filter = "Bitmap Files|*.bmp|PNG image (*.png)|*.png";
     SaveDialog1->FilterIndex = 1;
     SaveDialog1->Options = {ofOverwritePrompt, ofHideReadOnly};
 
@@ -62,6 +63,12 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     FormStorage1->Options = {fpPosition, fpActiveControl};
     FormStorage1->StoredProps = {"sbTranslation.Color", "txtText.Text"};
     FormStorage1->Version = 0;
+    // Written only once the user has chosen an alphabet other than the default, so that a user
+    // who never does keeps the settings of old.
+    FormStorage1->StoredValues = {{kAlphabetValue,
+                                   std::string(graphics::kDefaultAlphabet),
+                                   std::string(graphics::kDefaultAlphabet),
+                                   {}}};
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
@@ -84,7 +91,15 @@ TfrmGlyphora::TfrmGlyphora(TComponent* AOwner) : TForm(AOwner) {
     CopyTranslation1->SetCaption("C&opy Translation");
     // Ctrl+C stays the text box's copy of its selected text.
     CopyTranslation1->SetShortCut({'C', {ssCtrl, ssShift}});
-    for (TMenuItem* item : {SaveTranslation1, CopyTranslation1, N1, ChangeBGColor1})
+    // Below the first items, which keep their places; filled each time the menu opens, so
+    // that an alphabet made while the program runs is offered.
+    N2 = new TMenuItem(this);
+    N2->SetName("N2");
+    N2->SetCaption("-");
+    Alphabet1 = new TMenuItem(this);
+    Alphabet1->SetName("Alphabet1");
+    Alphabet1->SetCaption("&Alphabet");
+    for (TMenuItem* item : {SaveTranslation1, CopyTranslation1, N1, ChangeBGColor1, N2, Alphabet1})
         PopupMenu1->Add(item);
 
     SetActiveControl(txtText);
@@ -118,6 +133,10 @@ void TfrmGlyphora::WireEvents() {
     SaveTranslation1->OnClick = [this](TObject* Sender) { img1DblClick(Sender); };
     ChangeBGColor1->OnClick = [this](TObject* Sender) { sbTranslationDblClick(Sender); };
     CopyTranslation1->OnClick = [this](TObject* Sender) { CopyTranslation1Click(Sender); };
+    PopupMenu1->OnPopup = [this](TObject* Sender) { PopupMenu1Popup(Sender); };
+    FormStorage1->FindStoredValue(kAlphabetValue)->OnRestore = [this](TObject* Sender) {
+        FormStorage1AlphabetRestore(Sender);
+    };
     FormStorage1->OnRestorePlacement = [this](TObject* Sender) {
         FormStorage1RestorePlacement(Sender);
     };
@@ -147,6 +166,18 @@ void TfrmGlyphora::FormStorage1RestorePlacement(TObject*) {
 
 void TfrmGlyphora::CopyTranslation1Click(TObject*) {
     CopyTranslation();
+}
+
+void TfrmGlyphora::PopupMenu1Popup(TObject*) {
+    ListAlphabets();
+}
+
+void TfrmGlyphora::AlphabetItemClick(TObject* Sender) {
+    ChooseAlphabet(dynamic_cast<const TMenuItem*>(Sender));
+}
+
+void TfrmGlyphora::FormStorage1AlphabetRestore(TObject*) {
+    RestoreAlphabet();
 }
 
 // ---- operations ----

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace glyphora {
 
@@ -46,6 +47,8 @@ public:
     TMenuItem* N1;
     TMenuItem* ChangeBGColor1;
     TMenuItem* CopyTranslation1;
+    TMenuItem* N2;
+    TMenuItem* Alphabet1;
 
     void txtTextChange(TObject* Sender);
     void FormCreate(TObject* Sender);
@@ -53,6 +56,12 @@ public:
     void sbTranslationDblClick(TObject* Sender);
     void FormStorage1RestorePlacement(TObject* Sender);
     void CopyTranslation1Click(TObject* Sender);
+    void PopupMenu1Popup(TObject* Sender);
+    void AlphabetItemClick(TObject* Sender);
+    void FormStorage1AlphabetRestore(TObject* Sender);
+
+    // The stored value that keeps the alphabet chosen from the menu.
+    static constexpr const char* kAlphabetValue = "Alphabet";
 
     // The text the description gives the text box.
     static constexpr const char* kDefaultText = "TRANSLATOR    BY      TALVEN    DESIGN";
@@ -69,10 +78,16 @@ private:
     void CopyTranslation();
     void ChooseBackground();
     void RestoreText();
+    void ListAlphabets();
+    void ChooseAlphabet(const TMenuItem* item);
+    void RestoreAlphabet();
 
     std::string PictureFolder() const;
     // What the picture area shows now, as a saved translation holds it.
     graphics::Bitmap TranslationPicture() const;
+
+    // The names of the alphabets that Alphabet1's items show, in their order.
+    std::vector<std::string> alphabetNames_;
 };
 
 extern TfrmGlyphora* frmGlyphora;

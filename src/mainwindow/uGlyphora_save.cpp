@@ -1,5 +1,6 @@
 #include "mainwindow/uGlyphora.h"
 
+#include "graphics/png_writer.h"
 #include "render/translation.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/graphics.h"
@@ -11,11 +12,17 @@ graphics::Bitmap TfrmGlyphora::TranslationPicture() const {
     return render::savedPicture(sbTranslation->PaintedPixels());
 }
 
-// The capture is taken before the dialog opens, so the dialog is never part of it.
+// The capture is taken before the dialog opens, so the dialog is never part of it. The name
+// alone decides the format, whichever type was selected: the type only gives a name typed
+// without an extension its own.
 void TfrmGlyphora::SaveTranslation() {
     TScreenBitmap capture;
     capture.Assign(TranslationPicture());
-    if (SaveDialog1->Execute())
+    if (!SaveDialog1->Execute())
+        return;
+    if (graphics::namesPngFile(SaveDialog1->FileName))
+        capture.SaveToPngFile(SaveDialog1->FileName);
+    else
         capture.SaveToFile(SaveDialog1->FileName);
 }
 

@@ -114,16 +114,17 @@ std::string NumberedName::forLine(long long line) const {
 
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
     static constexpr cli::OptionSpec kOptions[] = {
-        {"--help", 'h'},           {"--version", 'V'},     {"--output", 'o', true},
-        {"--text-file", 0, true},  {"--format", 0, true},  {"--pictures", 0, true},
-        {"--background", 0, true}, {"--scale", 0, true},   {"--layout", 0, true},
-        {"--direction", 0, true},  {"--columns", 0, true}, {"--gap", 0, true},
-        {"--proportional"},
+        {"--help", 'h'},          {"--version", 'V'},    {"--output", 'o', true},
+        {"--text-file", 0, true}, {"--format", 0, true}, {"--pictures", 0, true},
+        {"--alphabet", 0, true},  {"--list-alphabets"},  {"--background", 0, true},
+        {"--scale", 0, true},     {"--layout", 0, true}, {"--direction", 0, true},
+        {"--columns", 0, true},   {"--gap", 0, true},    {"--proportional"},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
     bool help = false;
     bool version = false;
+    bool listAlphabets = false;
     std::optional<std::string> format;
     std::optional<std::string> output;
     std::vector<std::string> words;
@@ -152,6 +153,12 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             options.textFile = v;
         } else if (name == "--format") {
             format = v;
+        } else if (name == "--list-alphabets") {
+            listAlphabets = true;
+        } else if (name == "--alphabet") {
+            if (v.empty())
+                return "option '--alphabet' needs a name";
+            options.alphabet = v;
         } else if (name == "--pictures") {
             if (v.empty())
                 return "option '--pictures' needs a folder";
@@ -221,6 +228,12 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         result.action = ParsedCommandLine::Action::Version;
         return result;
     }
+    if (listAlphabets) {
+        result.action = ParsedCommandLine::Action::ListAlphabets;
+        return result;
+    }
+    if (options.pictures && options.alphabet)
+        return usage("--pictures and --alphabet cannot be given together");
 
     if (fitOnly && options.layout == Layout::Window)
         return usage("option '" + *fitOnly +
@@ -288,6 +301,9 @@ std::string renderHelpText() {
            "                         last line break dropped\n"
            "  --format bmp|png       the format, whatever FILE's extension\n"
            "  --pictures DIR         read the letter pictures from the folder DIR\n"
+           "  --alphabet NAME        read them from the alphabet NAME (Default, or a folder in\n"
+           "                         the alphabets folder)\n"
+           "  --list-alphabets       list the alphabets and their folders, and exit\n"
            "  --background COLOUR    #rrggbb (default #ffffff), or transparent for PNG\n"
            "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
            "  --layout window|fit    the window's picture (default; 40 characters at most),\n"
@@ -305,7 +321,7 @@ std::string renderHelpText() {
            "Options take their value as the next argument or after '=' (--scale=2); -o also\n"
            "joined (-ofile.png), but never after '=' (-o=file.png is refused).\n"
            "\n" +
-           std::string(graphics::pictureFolderHelp()) +
+           std::string(graphics::pictureFolderHelp()) + std::string(graphics::alphabetsHelp()) +
            "A batch shows its progress when standard error is a terminal, unless NO_COLOR is\n"
            "set or TERM is dumb.\n"
            "Exit status: 0 when every picture was written, 1 when one could not be, 2 for a\n"

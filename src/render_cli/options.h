@@ -50,6 +50,8 @@ struct RenderOptions {
     Format format = Format::Bmp;
     // The folder given with --pictures, as given; nullopt when there is none.
     std::optional<std::string> pictures;
+    // The alphabet given with --alphabet; nullopt when there is none.
+    std::optional<std::string> alphabet;
     // The window's default background: the window colour of the default palette.
     graphics::Pixel background = graphics::rgb(0xFF, 0xFF, 0xFF);
     bool transparent = false;
@@ -60,7 +62,7 @@ struct RenderOptions {
 };
 
 struct ParsedCommandLine {
-    enum class Action { Run, Help, Version, Usage };
+    enum class Action { Run, Help, Version, ListAlphabets, Usage };
     Action action = Action::Run;
     RenderOptions options;
     // For Action::Usage: what is wrong, one line without the program's name.

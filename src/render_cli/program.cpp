@@ -76,12 +76,25 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     case ParsedCommandLine::Action::Version:
         std::cout << renderVersionText();
         return 0;
+    case ParsedCommandLine::Action::ListAlphabets:
+        for (const graphics::Alphabet& alphabet :
+             graphics::userAlphabets(graphics::executableFolder()))
+            std::cout << alphabet.name << '\t' << alphabet.folder << '\n';
+        return 0;
     case ParsedCommandLine::Action::Usage:
         return usageError(line.problem);
     case ParsedCommandLine::Action::Run:
         break;
     }
     RenderOptions options = line.options;
+    std::string alphabetFolder;
+    if (options.alphabet) {
+        const auto found =
+            graphics::findUserAlphabet(*options.alphabet, graphics::executableFolder());
+        if (!found)
+            return usageError("--alphabet: no alphabet '" + *options.alphabet + "'");
+        alphabetFolder = *found;
+    }
     if (options.pictures)
         if (const auto problem = graphics::commandLineFolderProblem(*options.pictures))
             return usageError(*problem);
@@ -114,9 +127,12 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
             sayWhatEndsInput("one text a line");
     }
 
-    const std::string folder = graphics::choosePictureFolder(
-        {options.pictures ? graphics::absoluteFolder(*options.pictures) : std::string(),
-         graphics::userPictureFolder(), graphics::executableFolder()});
+    const std::string folder =
+        options.alphabet
+            ? alphabetFolder
+            : graphics::choosePictureFolder(
+                  {options.pictures ? graphics::absoluteFolder(*options.pictures) : std::string(),
+                   graphics::userPictureFolder(), graphics::executableFolder()});
     std::function<int()> progressColumns;
     if (progressWanted(streams.errorIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM")))
         progressColumns = streams.errorColumns ? streams.errorColumns : [] { return 0; };

@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/unicode.h"
 #include "graphics/bmp_writer.h"
+#include "graphics/png_writer.h"
 #include "render/fit_layout.h"
 #include "render/translation.h"
-#include "render_cli/png_writer.h"
 
 #include <cstdint>
 #include <utility>
@@ -85,7 +85,7 @@ std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
         text.resize(std::size_t(render::kCellCount));
     graphics::Image image = compose(text);
     if (options_.format == Format::Png)
-        return encodePng(image);
+        return graphics::encodePng(image);
     return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
 }
 

@@ -331,6 +331,10 @@ std::optional<std::string> TFormPlacement::ReadString(std::string_view name) {
     return registry_.readString(SectionPath(), name);
 }
 
+void TFormPlacement::RemoveValue(std::string_view name) {
+    update_->removeValue(SectionPath(), name);
+}
+
 void TFormPlacement::WriteString(std::string_view name, std::string_view text) {
     update_->writeString(SectionPath(), name, text);
 }
@@ -372,7 +376,25 @@ void TFormStorage::Loaded() {
     }
 }
 
+TStoredValue* TFormStorage::FindStoredValue(std::string_view name) {
+    for (TStoredValue& stored : StoredValues)
+        if (stored.Name == name)
+            return &stored;
+    return nullptr;
+}
+
+// The values come first, so that what they choose holds when the restored text renders.
 void TFormStorage::RestoreProperties() {
+    for (TStoredValue& stored : StoredValues) {
+        // As a property's: a value that cannot be read is dropped without a word.
+        try {
+            stored.Value = ReadString(stored.Name).value_or(stored.DefaultValue);
+        } catch (const std::exception&) {
+            stored.Value = stored.DefaultValue;
+        }
+        if (stored.OnRestore)
+            stored.OnRestore(this);
+    }
     for (const StoredProperty& stored : properties_) {
         // A property that cannot be read back or set keeps its value without a word; the
         // rest are restored all the same.
@@ -392,6 +414,12 @@ void TFormStorage::StoreProperties() {
     for (const StoredProperty& stored : properties_)
         if (const auto property = FindProperty(stored.component, stored.property))
             WriteString(ValueName(stored.component, *property), TrimControls(property->get()));
+    for (const TStoredValue& stored : StoredValues) {
+        if (stored.Value == stored.DefaultValue)
+            RemoveValue(stored.Name);
+        else
+            WriteString(stored.Name, stored.Value);
+    }
 }
 
 } // namespace glyphora

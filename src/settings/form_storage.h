@@ -74,6 +74,8 @@ protected:
     // when the key could not be opened. Throws ERegistryException for a value that is not a
     // string or cannot be read.
     std::optional<std::string> ReadString(std::string_view name);
+    // Adds the removal of a value to the store's update, during StoreProperties.
+    void RemoveValue(std::string_view name);
     // Adds a string value to the store's update, during StoreProperties. Throws
     // ERegistryException "Failed to set data for '<name>'" for a text that cannot be stored; the
     // store then stores nothing.
@@ -107,11 +109,27 @@ private:
     TNotifyEvent formOnDestroy_;
 };
 
+// A named value that a form keeps besides its components' properties. It is stored only while
+// it differs from its default, and a store that finds it back at its default removes it: settings
+// in which it never left the default hold no trace of it.
+struct TStoredValue {
+    std::string Name;
+    std::string Value;
+    std::string DefaultValue;
+    // Runs once the restore has read Value back (the default when it is missing or cannot be
+    // read), before the stored properties are restored.
+    TNotifyEvent OnRestore;
+};
+
 // Adds properties of the form's components, named "Component.Property" in StoredProps, each
-// stored as a value "Component_Property".
+// stored as a value "Component_Property", and the StoredValues after them.
 class TFormStorage : public TFormPlacement {
 public:
     using TFormPlacement::TFormPlacement;
+
+    std::vector<TStoredValue> StoredValues;
+    // The stored value of that name; nullptr when there is none.
+    TStoredValue* FindStoredValue(std::string_view name);
 
     // Resolved when the form has loaded: blanks around either name are dropped and neither may
     // be empty; an entry whose component the form does not own is dropped, and one whose

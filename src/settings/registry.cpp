@@ -57,14 +57,14 @@ void RegistryUpdate::openKey(std::string_view key) {
     if (!path)
         unopenable_ = true;
     else
-        changes_.push_back(Change{*path, std::nullopt, {}, std::nullopt});
+        changes_.push_back(Change{*path, std::nullopt, {}, std::nullopt, false});
 }
 
 void RegistryUpdate::createKey(std::string_view key) {
     const auto path = normaliseKeyPath(key);
     if (!path)
         throw ERegistryException(failedToCreateMessage(key));
-    changes_.push_back(Change{*path, std::nullopt, {}, failedToCreateMessage(key)});
+    changes_.push_back(Change{*path, std::nullopt, {}, failedToCreateMessage(key), false});
 }
 
 void RegistryUpdate::createKey(std::string_view parent, std::string_view subKey) {
@@ -75,14 +75,22 @@ void RegistryUpdate::createKey(std::string_view parent, std::string_view subKey)
     changes_.push_back(Change{parentPath->empty() ? *subPath : *parentPath + "\\" + *subPath,
                               std::nullopt,
                               {},
-                              failedToCreateMessage(subKey)});
+                              failedToCreateMessage(subKey),
+                              false});
 }
 
 void RegistryUpdate::write(std::string_view key, std::string_view name, const Value& value) {
     const auto path = normaliseKeyPath(key);
     if (!path || !isWritableName(name))
         failedToSet(name);
-    changes_.push_back(Change{*path, std::string(name), value, failedToSetMessage(name)});
+    changes_.push_back(Change{*path, std::string(name), value, failedToSetMessage(name), false});
+}
+
+void RegistryUpdate::removeValue(std::string_view key, std::string_view name) {
+    const auto path = normaliseKeyPath(key);
+    if (!path || !isWritableName(name))
+        failedToSet(name);
+    changes_.push_back(Change{*path, std::string(name), {}, failedToSetMessage(name), true});
 }
 
 void RegistryUpdate::writeString(std::string_view key, std::string_view name,

@@ -60,6 +60,9 @@ public:
     // As Registry::write and Registry::writeString.
     void write(std::string_view key, std::string_view name, const Value& value);
     void writeString(std::string_view key, std::string_view name, std::string_view text);
+    // Removes the value when the key holds it; a missing one is no failure. A removal that the
+    // registry refuses fails as a write of that value would: "Failed to set data for '<name>'".
+    void removeValue(std::string_view key, std::string_view name);
 
 private:
     friend class Registry;
@@ -68,6 +71,7 @@ private:
         std::optional<std::string> valueName; // none for a key
         Value value;
         std::optional<std::string> failure; // the message when the store cannot take it
+        bool remove = false;                // the value is removed, not written
     };
     std::vector<Change> changes_;
     bool unopenable_ = false; // a key to open that no registry could hold

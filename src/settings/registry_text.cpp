@@ -462,6 +462,15 @@ bool RegistryDocument::setValue(std::string_view path, std::string_view name, Va
     return true;
 }
 
+bool RegistryDocument::removeValue(std::string_view path, std::string_view name) {
+    RegistryKey* key = findKey(path);
+    if (!key)
+        return false;
+    return std::erase_if(key->values, [&](const NamedValue& v) {
+               return unicode::asciiEqualIgnoringCase(v.name, name);
+           }) != 0;
+}
+
 std::variant<RegistryDocument, ParseError> parseRegistryText(std::string_view text) {
     std::string decoded;
     if (text.starts_with(kUtf16Bom)) {

@@ -63,6 +63,8 @@ public:
     bool ensureKey(std::string_view path);
     // True when the key or the value was missing or the value held other data.
     bool setValue(std::string_view path, std::string_view name, Value value);
+    // True when the key held the value, which is then gone.
+    bool removeValue(std::string_view path, std::string_view name);
 
     const std::vector<RegistryKey>& keys() const { return keys_; }
 

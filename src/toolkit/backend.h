@@ -25,6 +25,7 @@ class TForm;
 class TEdit;
 class TScrollBox;
 class TImage;
+class TMenuItem;
 class TSaveDialog;
 class TColorDialog;
 struct TFont;
@@ -158,6 +159,9 @@ void QuitEventLoop();
 void ReleaseMouseCapture();
 // The system's modal box with the stop icon and one OK button, owned by the active window.
 void ShowErrorBox(const std::string& caption, const std::string& text);
+// Shows a popup menu of items (with their submenus, check marks and shortcuts) at a screen
+// position and waits until it closes; the item chosen, or nullptr.
+TMenuItem* TrackPopupMenu(const std::vector<TMenuItem*>& items, int X, int Y);
 // The platform's own dialogs, as TSaveDialog::Execute and TColorDialog::Execute describe them.
 bool ExecuteSaveDialog(TSaveDialog& dialog);
 bool ExecuteColorDialog(TColorDialog& dialog);

@@ -31,6 +31,24 @@ void TSaveDialog::SetExecutor(Executor executor) {
     SaveExecutor() = std::move(executor);
 }
 
+std::string TSaveDialog::DefaultExtFor(int filterIndex) const {
+    // The filter's fields alternate label and patterns; the patterns of filter n are field 2n-1.
+    std::size_t start = 0;
+    for (int field = 1; field < 2 * filterIndex && start != std::string::npos; ++field) {
+        start = Filter.find('|', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (filterIndex < 1 || start == std::string::npos)
+        return DefaultExt;
+    const std::string_view patterns = std::string_view(Filter).substr(start);
+    const std::string_view first = patterns.substr(0, patterns.find_first_of("|;"));
+    if (first.size() < 3 || !first.starts_with("*.") ||
+        first.find_first_of("*?", 2) != std::string_view::npos)
+        return DefaultExt;
+    return std::string(first.substr(1));
+}
+
 bool TColorDialog::Execute() {
     return ColorExecutor() ? ColorExecutor()(*this) : backend::ExecuteColorDialog(*this);
 }

@@ -48,15 +48,23 @@ public:
     std::string Filter;
     // 1-based index of the filter selected when the dialog opens.
     int FilterIndex = 1;
-    // Added to a name typed without an extension.
+    // Added to a name typed without an extension when the selected filter names none of its own
+    // (DefaultExtFor).
     std::string DefaultExt;
     std::string FileName;
     std::string InitialDir;
     std::string Title;
     TOpenOptions Options = {ofHideReadOnly, ofEnableSizing};
 
+    // The extension, with its dot, that a name typed without one gets while filter filterIndex
+    // is selected: that of the filter's first pattern when it is "*.ext" without wildcards in
+    // ext (so a second type of file gets its own), else DefaultExt. The system's own save
+    // dialog on Windows follows the same rule.
+    std::string DefaultExtFor(int filterIndex) const;
+
     // Shows the dialog modally, proposing FileName; true when the user confirmed a name, which
-    // FileName then holds as a full path. The dialog adds DefaultExt to a name typed without an
+    // FileName then holds as a full path, and FilterIndex the filter selected at that moment.
+    // The dialog adds DefaultExtFor(the selected filter) to a name typed without an
     // extension, asks before an existing file is replaced with ofOverwritePrompt, and offers a
     // size grip only with ofEnableSizing; it never shows a read-only check box. False on
     // cancel, or when no dialog can be shown; FileName is then unchanged.

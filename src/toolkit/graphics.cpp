@@ -3,6 +3,7 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/file_save.h"
+#include "graphics/png_writer.h"
 
 #include <vector>
 
@@ -36,6 +37,16 @@ graphics::Bitmap TScreenBitmap::SavedPixels() const {
 void TScreenBitmap::SaveToFile(const std::string& FileName) const {
     const std::vector<std::uint8_t> bytes = graphics::encodeBmp(pixels_, bitsPerPixel_);
     graphics::saveFileAtomically(FileName, bytes);
+}
+
+// From the BMP's own pixels, so that the two formats can never hold different pictures.
+void TScreenBitmap::SaveToPngFile(const std::string& FileName) const {
+    const graphics::Bitmap saved = SavedPixels();
+    graphics::Image image;
+    image.width = saved.width;
+    image.height = saved.height;
+    image.pixels = saved.pixels;
+    graphics::saveFileAtomically(FileName, graphics::encodePng(image));
 }
 
 } // namespace glyphora

@@ -38,6 +38,8 @@ public:
     // when the file cannot be created or replaced, EWriteError ("Stream write error") when
     // writing stops short; a failed save leaves an existing file as it was.
     void SaveToFile(const std::string& FileName) const;
+    // The same as a PNG file that holds exactly the pixels of SavedPixels, opaque.
+    void SaveToPngFile(const std::string& FileName) const;
 
 private:
     int bitsPerPixel_;

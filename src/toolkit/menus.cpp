@@ -3,6 +3,8 @@
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 
+#include <algorithm>
+
 namespace glyphora {
 
 std::string ShortCutToText(const TShortCut& shortCut) {
@@ -31,6 +33,25 @@ TForm* OwningForm(const TComponent* component) {
 
 void TMenuItem::Click() {
     Application->Dispatch(OnClick, this);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+    const auto found = std::find(items_.begin(), items_.end(), item);
+    return found == items_.end() ? -1 : int(found - items_.begin());
+}
+
+void TMenuItem::Clear() {
+    const std::vector<TMenuItem*> items = std::move(items_);
+    items_.clear();
+    for (TMenuItem* item : items)
+        item->Free();
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+    if (OnPopup)
+        Application->Dispatch(OnPopup, this);
+    if (TMenuItem* chosen = backend::TrackPopupMenu(items_, X, Y))
+        chosen->Click();
 }
 
 } // namespace glyphora

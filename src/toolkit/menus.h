@@ -44,6 +44,19 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
+    // A check mark beside the caption; a radio item shows it as a dot, one of a group.
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
+    bool RadioItem() const { return radioItem_; }
+    void SetRadioItem(bool radioItem) { radioItem_ = radioItem; }
+
+    // The items of the submenu that this item opens; an item with none is clicked itself. The
+    // item refers to them; Clear frees them, as their owner would otherwise.
+    void Add(TMenuItem* item) { items_.push_back(item); }
+    int Count() const { return int(items_.size()); }
+    TMenuItem* Items(int index) const { return items_.at(std::size_t(index)); }
+    int IndexOf(const TMenuItem* item) const;
+    void Clear();
 
     // Shown beside the caption, and pressed anywhere in the window of the form that owns the
     // item (the focus in any of its controls), it clicks the item while the item is enabled.
@@ -59,6 +72,9 @@ private:
     std::string caption_;
     bool enabled_ = true;
     bool visible_ = true;
+    bool checked_ = false;
+    bool radioItem_ = false;
+    std::vector<TMenuItem*> items_;
     TShortCut shortCut_;
     std::unique_ptr<detail::NativeShortCut> nativeShortCut_;
 };
@@ -76,8 +92,12 @@ public:
     TComponent* PopupComponent() const { return popupComponent_; }
     void SetPopupComponent(TComponent* component) { popupComponent_ = component; }
 
-    // Shows the menu at a screen position and waits until it closes; the chosen item's
-    // OnClick runs after the menu has gone.
+    // Runs before the menu shows, through the application frame, so that it can fill its
+    // items afresh.
+    TNotifyEvent OnPopup;
+
+    // Runs OnPopup, shows the menu at a screen position and waits until it closes; the chosen
+    // item's OnClick runs after the menu has gone.
     void Popup(int X, int Y);
 
 private:

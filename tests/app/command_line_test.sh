@@ -33,7 +33,7 @@ check() {
     fi
 }
 
-usage="Usage: glyphora [--pictures DIR] [--help] [--version]"
+usage="Usage: glyphora [--pictures DIR | --alphabet NAME] [--help] [--version]"
 check version 0 "glyphora 1.0.0.8" "" -- --version
 # The help is checked whole by the unit tests; here that it goes to stdout and ends well.
 check help 0 "$("$PROGRAM" --help)" "" -- --help
@@ -49,6 +49,17 @@ mkdir "$WORK/own"
 check no-display-with-pictures 1 "" \
     "glyphora: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" \
     -- --pictures "$WORK/own"
+# An alphabet is a folder of the alphabets folder, or Default; any other name is refused.
+mkdir -p "$WORK/data/glyphora/alphabets/runes"
+for name in nope .. runes/..; do
+    check "alphabet-$name" 2 "" "glyphora: --alphabet: no alphabet '$name'
+$usage" XDG_DATA_HOME="$WORK/data" -- --alphabet "$name"
+done
+for name in runes Default; do
+    check "alphabet-$name" 1 "" \
+        "glyphora: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" \
+        XDG_DATA_HOME="$WORK/data" -- --alphabet "$name"
+done
 # An X display named but not there: the program says so rather than let Qt abort.
 for n in $(seq 150 250); do
     [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break
@@ -56,4 +67,4 @@ done
 check display-not-there 1 "" "glyphora: cannot open a window: no display at :$n" DISPLAY=":$n" --
 
 [ "$failures" -eq 0 ] || exit 1
-echo "8 passed, 0 failed"
+echo "13 passed, 0 failed"

@@ -81,10 +81,31 @@ const ParseCase kParseCases[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLine, Parse, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST(CommandLine, AlphabetTakesANameAndNotTogetherWithPictures) {
+    const CommandLine named = parseCommandLine(std::vector<std::string_view>{"--alphabet=runes"});
+    EXPECT_EQ(named.action, Action::Run);
+    EXPECT_EQ(named.alphabet, "runes");
+    const std::pair<std::vector<std::string_view>, const char*> kRefused[] = {
+        {{"--alphabet"}, "option '--alphabet' needs a name"},
+        {{"--alphabet", ""}, "option '--alphabet' needs a name"},
+        {{"--alphabet", "a", "--pictures", "p"},
+         "--pictures and --alphabet cannot be given together"},
+        {{"--pictures", "p", "--alphabet", "a", "--help"},
+         "--pictures and --alphabet cannot be given together"},
+    };
+    for (const auto& [args, problem] : kRefused) {
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.action, Action::Usage) << problem;
+        EXPECT_EQ(line.problem, problem);
+        EXPECT_EQ(line.alphabet, std::nullopt);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionTexts) {
     const std::string help = helpText();
     EXPECT_TRUE(help.starts_with(std::string(kUsageLine) + "\n")) << help;
-    for (const char* option : {"--pictures DIR", "--help", "--version", "glyphora/img"})
+    for (const char* option : {"--pictures DIR", "--alphabet NAME", "--help", "--version",
+                               "glyphora/img", "glyphora/alphabets"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), "glyphora 1.0.0.8\n");
 }

@@ -1,6 +1,7 @@
 // Saving the translation: the capture of the picture area, the file it becomes and the dialog's
 // memory.
 #include "save_fixture.h"
+#include "support/png_file.h"
 
 namespace glyphora::test {
 namespace {
@@ -104,6 +105,63 @@ TEST_F(SaveTest, EveryCellAndTheMenuItemSaveTheSamePicture) {
     const std::vector<std::uint8_t> menu = readFileBytes(Path("menu.bmp"));
     for (const char* name : {"cell1.bmp", "corner.bmp", "cell40.bmp"})
         EXPECT_TRUE(readFileBytes(Path(name)) == menu) << name;
+}
+
+// ---- PNG ----
+
+// A save as the user leaves the dialog: the name and the type selected.
+struct Chosen {
+    std::string name;
+    int type;
+};
+
+// The PNG type, or a name ending in .png under the BMP type, makes a PNG file of exactly the
+// pixels that the BMP file of the same moment holds; any other name stays BMP whatever the type.
+TEST_F(SaveTest, APngNameOrThePngTypeSavesAPngOfTheBmpsPixels) {
+    std::vector<Chosen> chosen = {{Path("same.bmp"), 1},
+                                  {Path("typed.png"), 2},
+                                  {Path("SHOUTED.PnG"), 1},
+                                  {Path("other.bmp"), 2}};
+    std::vector<int> openedWith;
+    TSaveDialog::SetExecutor([&](TSaveDialog& dialog) {
+        EXPECT_EQ(dialog.Filter, "Bitmap Files|*.bmp|PNG image (*.png)|*.png");
+        EXPECT_EQ(dialog.DefaultExt, ".bmp");
+        openedWith.push_back(dialog.FilterIndex);
+        dialog.FileName = chosen.front().name;
+        dialog.FilterIndex = chosen.front().type;
+        chosen.erase(chosen.begin());
+        return true;
+    });
+    for (int i = 0; i < 4; ++i)
+        frmGlyphora->SaveTranslation1->Click();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    // BMP is selected at first; later the type chosen last.
+    EXPECT_EQ(openedWith, (std::vector<int>{1, 1, 2, 1}));
+
+    const graphics::Bitmap bmp = graphics::loadBmpFile(Path("same.bmp"));
+    EXPECT_TRUE(readFileBytes(Path("other.bmp")) == readFileBytes(Path("same.bmp")));
+    for (const char* name : {"typed.png", "SHOUTED.PnG"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> bytes = readFileBytes(Path(name));
+        ASSERT_GE(bytes.size(), 8u);
+        EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+        // The flat letters pack far below the BMP's size.
+        EXPECT_LT(bytes.size(), 30000u);
+        const graphics::Image png = readPngFile(Path(name));
+        ASSERT_EQ(png.width, bmp.width);
+        ASSERT_EQ(png.height, bmp.height);
+        EXPECT_TRUE(png.pixels == bmp.pixels);
+    }
+}
+
+TEST(SaveDialogExtension, EachTypeGivesANameWithoutOneItsOwnExtension) {
+    TSaveDialog dialog(nullptr);
+    dialog.DefaultExt = ".bmp";
+    dialog.Filter = "Bitmap Files|*.bmp|PNG image (*.png)|*.png|Any file|*.*|Pictures|*.gif;*.jpg";
+    const std::pair<int, std::string> kCases[] = {{1, ".bmp"}, {2, ".png"}, {3, ".bmp"},
+                                                  {4, ".gif"}, {5, ".bmp"}, {0, ".bmp"}};
+    for (const auto& [index, extension] : kCases)
+        EXPECT_EQ(dialog.DefaultExtFor(index), extension) << index;
 }
 
 // The dialog opens after the capture: a change while it is open is not saved.

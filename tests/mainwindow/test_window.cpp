@@ -23,8 +23,9 @@ TEST_F(LayoutTest, HoldsEveryComponentInTheDescriptionsOrder) {
     expected.push_back("txtText");
     for (int k = 11; k <= 40; ++k)
         expected.push_back("img" + std::to_string(k));
-    for (const char* name : {"ColorDialog1", "SaveDialog1", "FormStorage1", "PopupMenu1",
-                             "SaveTranslation1", "N1", "ChangeBGColor1", "CopyTranslation1"})
+    for (const char* name :
+         {"ColorDialog1", "SaveDialog1", "FormStorage1", "PopupMenu1", "SaveTranslation1", "N1",
+          "ChangeBGColor1", "CopyTranslation1", "N2", "Alphabet1"})
         expected.push_back(name);
     std::vector<std::string> names;
     for (int i = 0; i < frmGlyphora->ComponentCount(); ++i)
@@ -60,7 +61,7 @@ TEST_F(LayoutTest, SettingsOfTheComponents) {
     EXPECT_EQ(frmGlyphora->ActiveControl(), frmGlyphora->txtText);
     EXPECT_EQ(frmGlyphora->ColorDialog1->Color, clBlack);
     EXPECT_TRUE(frmGlyphora->ColorDialog1->CustomColors.empty());
-    EXPECT_EQ(frmGlyphora->SaveDialog1->Filter, "Bitmap Files|*.bmp");
+    EXPECT_EQ(frmGlyphora->SaveDialog1->Filter, "Bitmap Files|*.bmp|PNG image (*.png)|*.png");
     EXPECT_EQ(frmGlyphora->SaveDialog1->DefaultExt, ".bmp");
     EXPECT_EQ(frmGlyphora->SaveDialog1->FilterIndex, 1);
     EXPECT_EQ(frmGlyphora->SaveDialog1->Options, (TOpenOptions{ofOverwritePrompt, ofHideReadOnly}));
@@ -68,7 +69,7 @@ TEST_F(LayoutTest, SettingsOfTheComponents) {
 }
 
 // The three items of the design keep their captions and their order; Copy Translation joins
-// Save Translation above the line.
+// Save Translation above the line, and the Alphabet submenu comes last, below a line of its own.
 TEST_F(LayoutTest, PopupMenuHoldsItsItemsWithTheirShortCuts) {
     struct Item {
         TMenuItem* item;
@@ -80,16 +81,19 @@ TEST_F(LayoutTest, PopupMenuHoldsItsItemsWithTheirShortCuts) {
         {frmGlyphora->CopyTranslation1, "C&opy Translation", "Ctrl+Shift+C"},
         {frmGlyphora->N1, "-", ""},
         {frmGlyphora->ChangeBGColor1, "&Change BG Color", "Ctrl+B"},
+        {frmGlyphora->N2, "-", ""},
+        {frmGlyphora->Alphabet1, "&Alphabet", ""},
     };
     const TPopupMenu* menu = frmGlyphora->PopupMenu1;
-    ASSERT_EQ(menu->Count(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(menu->Count(), 6);
+    for (int i = 0; i < 6; ++i) {
         const Item& e = expected[i];
         SCOPED_TRACE(e.caption);
         EXPECT_EQ(menu->Items(i), e.item);
         EXPECT_EQ(e.item->Caption(), e.caption);
         EXPECT_EQ(ShortCutToText(e.item->ShortCut()), e.shortCut);
-        EXPECT_EQ(bool(e.item->OnClick), !e.item->IsLine());
+        // The submenu's items are clicked, not the item that opens it.
+        EXPECT_EQ(bool(e.item->OnClick), !e.item->IsLine() && e.item != frmGlyphora->Alphabet1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "graphics/picture_folder.h"
+
 namespace glyphora::test {
 
 graphics::Bitmap SolidPicture(Pixel colour, int width, int height) {
@@ -47,6 +49,8 @@ void WindowTest::TearDown() {
     }
     Application->SetErrorBox({});
     Application->SetExeFolder({});
+    // The alphabet in use is the process's, as the command line's folder is.
+    graphics::useAlphabet(std::string(graphics::kDefaultAlphabet));
     TSaveDialog::SetExecutor({});
     TColorDialog::SetExecutor({});
     settingsHome_.reset();

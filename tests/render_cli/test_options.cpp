@@ -71,6 +71,11 @@ TEST(RenderOptionsTest, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(Parse({"-h"}).action, Action::Help);
     EXPECT_EQ(Parse({"--version"}).action, Action::Version);
     EXPECT_EQ(Parse({"--bogus", "--help"}).action, Action::Usage);
+    EXPECT_EQ(Parse({"--list-alphabets"}).action, Action::ListAlphabets);
+    EXPECT_EQ(Parse({"--list-alphabets", "--help"}).action, Action::Help);
+    const ParsedCommandLine line = Parse({"-o", "x.png", "--alphabet", "runes", "T"});
+    EXPECT_EQ(line.action, Action::Run);
+    EXPECT_EQ(line.options.alphabet, "runes");
 }
 
 struct BatchName {
@@ -120,6 +125,9 @@ TEST(RenderOptionsTest, WrongLinesAreUsageErrors) {
         {{"T", "-o", "x.bmp", "--layout", "grid"},
          "option '--layout' takes window or fit, not 'grid'"},
         {{"T", "-o", "x.bmp", "--pictures="}, "option '--pictures' needs a folder"},
+        {{"T", "-o", "x.bmp", "--alphabet", ""}, "option '--alphabet' needs a name"},
+        {{"T", "-o", "x.bmp", "--alphabet", "a", "--pictures", "p"},
+         "--pictures and --alphabet cannot be given together"},
         {{"T", "-o"}, "option '--output' needs a value"},
         {{"T", "-x", "-o", "x.bmp"}, "unknown option '-x'"},
         {{"-o", "x.bmp"},

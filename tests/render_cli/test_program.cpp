@@ -6,6 +6,7 @@
 #include "render/translation.h"
 #include "run_program.h"
 #include "support/bmp_fixture.h"
+#include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,41 @@ TEST_F(ProgramTest, ABmpIsTheSavedPictureOfTheTextUpperCasedAndCut) {
                        "shows the first 40 (use --layout fit for all)\n");
     const std::u32string cut = (U"AB ЖQ?" + std::u32string(40, U'A')).substr(0, 40);
     EXPECT_EQ(Read("out.bmp"), WindowPicture(Folder(), cut, kBackground));
+}
+
+// The alphabets listed with their folders, Default first, and one chosen by name draws as its
+// folder given with --pictures does; a name that is no alphabet is a usage error.
+TEST_F(ProgramTest, AlphabetsAreListedWithTheirFoldersAndChosenByName) {
+    ScopedEnv data("XDG_DATA_HOME", dir.folder() + "data");
+    const std::string alphabets = dir.folder() + "data/glyphora/alphabets/";
+    dir.write("data/glyphora/img/blank.bmp", writeBmp(Solid(rgb(1, 1, 1)), BmpForm(24)));
+    dir.write("data/glyphora/alphabets/runes/blank.bmp",
+              writeBmp(Solid(rgb(2, 2, 2)), BmpForm(24)));
+    dir.write("data/glyphora/alphabets/runes/A.bmp", writeBmp(Solid(rgb(0, 200, 0)), BmpForm(24)));
+    std::filesystem::create_directories(dir.path() / "data/glyphora/alphabets/Cipher 2");
+    dir.write("data/glyphora/alphabets/notes.txt", std::string("no alphabet"));
+
+    const ProgramRun list = runRenderProgram({"--list-alphabets"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(list.out, "Default\t" + dir.folder() + "data/glyphora/img/\nCipher 2\t" + alphabets +
+                            "Cipher 2/\nrunes\t" + alphabets + "runes/\n");
+
+    ASSERT_EQ(runRenderProgram({"--alphabet", "runes", "-o", Out("named.bmp"), "AB"}).status, 0);
+    ASSERT_EQ(
+        runRenderProgram({"--pictures", alphabets + "runes", "-o", Out("given.bmp"), "AB"}).status,
+        0);
+    EXPECT_EQ(Read("named.bmp"), Read("given.bmp"));
+    ASSERT_EQ(runRenderProgram({"--alphabet=Default", "-o", Out("default.bmp"), "AB"}).status, 0);
+    EXPECT_NE(Read("default.bmp"), Read("named.bmp"));
+
+    for (const char* name : {"nope", "notes.txt", "..", "../alphabets/runes"}) {
+        const ProgramRun run = runRenderProgram({"--alphabet", name, "-o", Out("x.bmp"), "AB"});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.err, "glyphora-render: --alphabet: no alphabet '" + std::string(name) +
+                               "'\nTry 'glyphora-render --help' for more information.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Out("x.bmp")));
 }
 
 TEST_F(ProgramTest, StandardOutputGetsTheFileBytes) {

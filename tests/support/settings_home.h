@@ -17,6 +17,8 @@ class ScopedSettingsHome {
 public:
     // Where the program looks for the user's own pictures, relative to the scratch folder.
     static const char* const kUserPictures;
+    // Where the program looks for the named alphabets, relative to the scratch folder.
+    static const char* const kUserAlphabets;
 
     explicit ScopedSettingsHome(const ScratchDir& dir);
     ~ScopedSettingsHome();

@@ -4,7 +4,8 @@
 # frame, types "hello", checks every cell's colour on a screenshot, saves through the real Save
 # dialog (a double-click on a cell) and compares the file byte for byte with what the Linux
 # glyphora-render makes of the same text; then types on, saves from the context menu over the
-# same name, confirms the overwrite prompt and compares again.
+# same name, confirms the overwrite prompt and compares again; last saves as PNG through the
+# dialog's second type and compares its pixels with the BMP's.
 #   type_and_save.sh GLYPHORA_EXE WINE_PROBE_EXE [GLYPHORA_RENDER]
 set -euo pipefail
 
@@ -105,6 +106,27 @@ xdotool key y
 wait_saved "$WORK/out/hello.bmp" "$before"
 check_saved "$WORK/out/hello.bmp" "HELLO W"
 [ "$(ls "$WORK/out")" = hello.bmp ] || fail "the out folder holds $(ls "$WORK/out")"
+
+# 3. The second type of the dialog, PNG: a name typed without an extension gets ".png", and the
+# file holds the pixels of the BMP saved just before.
+click_inner 61 30 3
+sleep 0.5
+xdotool key s
+wait_window "Save As" >/dev/null
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 10 "$(winpath "$WORK/out/shared")"
+xdotool key Tab alt+Down Down Return
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do
+    [ -s "$WORK/out/shared.png" ] && break
+    sleep 0.1
+done
+[ "$(identify -format '%m %wx%h' "$WORK/out/shared.png")" = "PNG 611x245" ] ||
+    fail "the PNG type did not save shared.png as a 611 x 245 PNG: $(ls "$WORK/out")"
+differ=$(compare -metric AE "$WORK/out/hello.bmp" "$WORK/out/shared.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "the PNG differs from the BMP in $differ pixels"
 
 close_glyphora
 echo "1 passed, 0 failed"

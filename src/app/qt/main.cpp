@@ -74,6 +74,11 @@ int main(int argc, char* argv[]) {
         glyphora::graphics::setCommandLinePictureFolder(
             glyphora::graphics::absoluteFolder(*commandLine.pictures));
     }
+    if (const auto problem = glyphora::app::useCommandLineAlphabet(commandLine)) {
+        std::fprintf(stderr, "glyphora: %s\n%s\n", problem->c_str(),
+                     std::string(glyphora::app::kUsageLine).c_str());
+        return glyphora::app::kExitUsage;
+    }
 
     const std::string noWindow = prepareWindowSystem();
     if (!noWindow.empty()) {

@@ -63,6 +63,8 @@ extern "C" int wmain(int argc, wchar_t* argv[]) {
         glyphora::graphics::setCommandLinePictureFolder(
             glyphora::graphics::absoluteFolder(*commandLine.pictures));
     }
+    if (const auto problem = glyphora::app::useCommandLineAlphabet(commandLine))
+        return UsageError(*problem);
 
     glyphora::TApplication application;
     glyphora::StartGlyphora();

@@ -24,6 +24,16 @@ std::string userPictureFolder() {
     return data.empty() ? std::string() : (data / "glyphora" / kPictureSubfolder).string();
 }
 
+std::string userAlphabetsFolder() {
+    const std::filesystem::path data = xdgBaseFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? std::string() : (data / "glyphora" / "alphabets").string() + '/';
+}
+
+std::string_view alphabetsHelp() {
+    return "Named alphabets are the folders in $XDG_DATA_HOME/glyphora/alphabets\n"
+           "(~/.local/share/glyphora/alphabets); Default is the folder above.\n";
+}
+
 std::string_view pictureFolderHelp() {
     return "Without --pictures, the pictures come from $XDG_DATA_HOME/glyphora/img\n"
            "(~/.local/share/glyphora/img) when that folder exists, and otherwise from the\n"

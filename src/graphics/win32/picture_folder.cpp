@@ -48,6 +48,19 @@ std::string userPictureFolder() {
     return utf8FromPath(std::filesystem::path(appData) / L"Glyphora" / L"img") + kPathSeparator;
 }
 
+std::string userAlphabetsFolder() {
+    const wchar_t* appData = ::_wgetenv(L"APPDATA");
+    if (!appData || !std::filesystem::path(appData).is_absolute())
+        return {};
+    return utf8FromPath(std::filesystem::path(appData) / L"Glyphora" / L"alphabets") +
+           kPathSeparator;
+}
+
+std::string_view alphabetsHelp() {
+    return "Named alphabets are the folders in %APPDATA%\\Glyphora\\alphabets; Default is the\n"
+           "folder above.\n";
+}
+
 std::string_view pictureFolderHelp() {
     return "Without --pictures, the pictures come from %APPDATA%\\Glyphora\\img when that folder\n"
            "exists, and otherwise from the folder img beside the program.\n";

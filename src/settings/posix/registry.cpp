@@ -164,6 +164,8 @@ bool Registry::commit(const RegistryUpdate& update) {
     };
     auto apply = [&](RegistryDocument& document) {
         return run([&](const Change& change) {
+            if (change.remove)
+                return document.removeValue(change.path, *change.valueName);
             return change.valueName
                        ? document.setValue(change.path, *change.valueName, change.value)
                        : document.ensureKey(change.path);
@@ -177,6 +179,8 @@ bool Registry::commit(const RegistryUpdate& update) {
             if (!change.valueName)
                 return !document.lists(change.path);
             const Value* value = document.find(change.path, *change.valueName);
+            if (change.remove)
+                return value != nullptr;
             return !value || *value != change.value;
         });
     };

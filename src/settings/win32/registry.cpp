@@ -200,7 +200,11 @@ bool Registry::commit(const RegistryUpdate& update) {
         // value written to it, under that value's message.
         if (!key && !change.valueName && api && exists(*api))
             continue;
-        if (key && change.valueName) {
+        if (key && change.remove) {
+            const LSTATUS status = RegDeleteValueW(key, toWide(*change.valueName).c_str());
+            if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+                key = nullptr;
+        } else if (key && change.valueName) {
             const std::wstring name = toWide(*change.valueName);
             const std::vector<std::uint8_t>& data = change.value.data;
             if (data.size() > kMaxValueBytes ||

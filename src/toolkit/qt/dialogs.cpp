@@ -88,14 +88,25 @@ protected:
     }
 };
 
-// "Label|pattern|..." as Qt's name filters, "Label (pattern)".
+// "Label|pattern|..." as Qt's name filters, "Label (pattern)"; a label that shows its pattern
+// already, as "PNG image (*.png)" does, is taken as it is.
 QStringList NameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(';', ' ') +
-                       QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString shown =
+            QStringLiteral(" (") + QString(parts[i + 1]).replace(';', ' ') + QLatin1Char(')');
+        filters << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
+    }
     return filters;
+}
+
+// The dialog's default suffix for a filter, without the dot that Qt adds itself.
+QString DefaultSuffix(const TSaveDialog& dialog, int filterIndex) {
+    QString suffix = QString::fromStdString(dialog.DefaultExtFor(filterIndex));
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
 }
 
 } // namespace
@@ -113,16 +124,19 @@ bool ExecuteSaveDialog(TSaveDialog& dialog) {
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setSizeGripEnabled(dialog.Options.contains(ofEnableSizing));
-    QString suffix = QString::fromStdString(dialog.DefaultExt);
-    if (suffix.startsWith(QLatin1Char('.')))
-        suffix.remove(0, 1);
-    box.setDefaultSuffix(suffix);
     const QStringList filters = NameFilters(dialog.Filter);
+    int selected = 1;
     if (!filters.isEmpty()) {
         box.setNameFilters(filters);
-        const int index = dialog.FilterIndex - 1;
-        box.selectNameFilter(filters.value(index >= 0 ? index : 0, filters.front()));
+        if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
+            selected = dialog.FilterIndex;
+        box.selectNameFilter(filters[selected - 1]);
     }
+    box.setDefaultSuffix(DefaultSuffix(dialog, selected));
+    QObject::connect(&box, &QFileDialog::filterSelected, &box, [&](const QString& filter) {
+        selected = int(filters.indexOf(filter)) + 1;
+        box.setDefaultSuffix(DefaultSuffix(dialog, selected));
+    });
     if (!dialog.Options.contains(ofOverwritePrompt))
         box.setOption(QFileDialog::DontConfirmOverwrite);
     if (!dialog.FileName.empty())
@@ -132,6 +146,8 @@ bool ExecuteSaveDialog(TSaveDialog& dialog) {
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.FileName = QFile::encodeName(box.selectedFiles().front()).toStdString();
+    if (!filters.isEmpty())
+        dialog.FilterIndex = selected;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/qt/native.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPoint>
@@ -57,26 +58,60 @@ void TMenuItem::SetShortCut(const TShortCut& shortCut) {
     nativeShortCut_->shortcut = shortcut;
 }
 
-void TPopupMenu::Popup(int X, int Y) {
-    QMenu menu;
-    TMenuItem* chosenItem = nullptr;
-    for (TMenuItem* item : items_) {
+namespace {
+
+// Fills menu with the items, a submenu for each item that has items of its own; the radio
+// items among them each belong to a group of their menu.
+void AddItems(QMenu& menu, const std::vector<TMenuItem*>& items, TMenuItem*& chosen) {
+    QActionGroup* radio = nullptr;
+    for (TMenuItem* item : items) {
         if (!item->Visible())
             continue;
         if (item->IsLine()) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromStdString(item->Caption()));
+        const QString caption = QString::fromStdString(item->Caption());
+        QAction* action = nullptr;
+        if (item->Count() > 0) {
+            QMenu* sub = menu.addMenu(caption);
+            std::vector<TMenuItem*> subItems;
+            for (int i = 0; i < item->Count(); ++i)
+                subItems.push_back(item->Items(i));
+            AddItems(*sub, subItems, chosen);
+            action = sub->menuAction();
+        } else {
+            action = menu.addAction(caption);
+            QObject::connect(action, &QAction::triggered, &menu,
+                             [&chosen, item] { chosen = item; });
+        }
         action->setObjectName(QString::fromStdString(item->Name()));
         action->setEnabled(item->Enabled());
         action->setShortcut(ToQKeySequence(item->ShortCut()));
-        QObject::connect(action, &QAction::triggered, &menu,
-                         [&chosenItem, item] { chosenItem = item; });
+        if (item->Checked() || item->RadioItem()) {
+            action->setCheckable(true);
+            action->setChecked(item->Checked());
+        }
+        if (item->RadioItem()) {
+            if (!radio)
+                radio = new QActionGroup(&menu);
+            radio->addAction(action);
+        }
     }
-    menu.exec(QPoint(X, Y));
-    if (chosenItem)
-        chosenItem->Click();
 }
+
+} // namespace
+
+namespace backend {
+
+TMenuItem* TrackPopupMenu(const std::vector<TMenuItem*>& items, int X, int Y) {
+    QMenu menu;
+    TMenuItem* chosen = nullptr;
+    AddItems(menu, items, chosen);
+    menu.exec(QPoint(X, Y));
+    return chosen;
+}
+
+} // namespace backend
 
 } // namespace glyphora

@@ -72,7 +72,9 @@ bool ExecuteSaveDialog(TSaveDialog& dialog) {
     const std::wstring filter = SystemFilter(dialog.Filter);
     const std::wstring initialDir = toWide(dialog.InitialDir);
     const std::wstring title = toWide(dialog.Title);
-    std::wstring defaultExt = toWide(dialog.DefaultExt);
+    // The system takes a type's own extension for a name without one as DefaultExtFor does,
+    // once it has a default extension at all; this one is the opening type's.
+    std::wstring defaultExt = toWide(dialog.DefaultExtFor(dialog.FilterIndex));
     if (!defaultExt.empty() && defaultExt.front() == L'.')
         defaultExt.erase(0, 1);
     std::vector<wchar_t> file(kMaxPath, L'\0');
@@ -97,6 +99,8 @@ bool ExecuteSaveDialog(TSaveDialog& dialog) {
     if (!GetSaveFileNameW(&ofn))
         return false;
     dialog.FileName = fromWide(file.data());
+    if (!filter.empty())
+        dialog.FilterIndex = int(ofn.nFilterIndex);
     return true;
 }
 

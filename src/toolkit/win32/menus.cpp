@@ -75,14 +75,12 @@ bool HandleShortCut(const MSG& msg) {
 
 } // namespace win32
 
-// The menu belongs to the active window, or to the main form; the chosen item runs once the
-// menu has closed.
-void TPopupMenu::Popup(int X, int Y) {
-    const HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const TMenuItem* item = items_[i];
+namespace {
+
+// Fills menu with the items, a submenu for each item that has items of its own; each item that
+// can be chosen gets the command number of its place in commands, counted from 1.
+void AddItems(HMENU menu, const std::vector<TMenuItem*>& items, std::vector<TMenuItem*>& commands) {
+    for (TMenuItem* item : items) {
         if (!item->Visible())
             continue;
         if (item->IsLine()) {
@@ -92,17 +90,54 @@ void TPopupMenu::Popup(int X, int Y) {
         std::string text = item->Caption();
         if (!item->ShortCut().empty())
             text += "\t" + ShortCutToText(item->ShortCut());
-        AppendMenuW(menu, MF_STRING | (item->Enabled() ? 0 : MF_GRAYED), i + 1,
-                    toWide(text).c_str());
+        const UINT state = (item->Enabled() ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
+        if (item->Count() > 0) {
+            const HMENU sub = CreatePopupMenu();
+            if (!sub)
+                continue;
+            std::vector<TMenuItem*> subItems;
+            for (int i = 0; i < item->Count(); ++i)
+                subItems.push_back(item->Items(i));
+            AddItems(sub, subItems, commands);
+            // The menu destroys its submenus with itself.
+            AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub),
+                        toWide(text).c_str());
+            continue;
+        }
+        commands.push_back(item);
+        AppendMenuW(menu, MF_STRING | state, commands.size(), toWide(text).c_str());
+        if (item->RadioItem()) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_STRING | MFT_RADIOCHECK;
+            SetMenuItemInfoW(menu, UINT(commands.size()), FALSE, &info);
+        }
     }
+}
+
+} // namespace
+
+namespace backend {
+
+// The menu belongs to the active window, or to the main form.
+TMenuItem* TrackPopupMenu(const std::vector<TMenuItem*>& items, int X, int Y) {
+    const HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return nullptr;
+    std::vector<TMenuItem*> commands;
+    AddItems(menu, items, commands);
     HWND owner = GetActiveWindow();
     if (!owner && Application->MainForm())
         owner = detail::HandleOf(Application->MainForm());
     const int chosen = int(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, X,
                                             Y, owner, nullptr));
     DestroyMenu(menu);
-    if (chosen > 0 && std::size_t(chosen) <= items_.size())
-        items_[std::size_t(chosen) - 1]->Click();
+    if (chosen > 0 && std::size_t(chosen) <= commands.size())
+        return commands[std::size_t(chosen) - 1];
+    return nullptr;
 }
+
+} // namespace backend
 
 } // namespace glyphora

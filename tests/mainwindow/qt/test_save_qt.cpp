@@ -5,11 +5,13 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
 #include "save_fixture.h"
+#include "support/png_file.h"
 #include "toolkit/graphics.h"
 
 #include "toolkit/qt/native.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -140,6 +142,13 @@ protected:
     static QLineEdit* NameBox(QFileDialog* dialog) {
         return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     }
+    // Moves the file type box to the next type (Down) or the one before (Up), as the keyboard
+    // does.
+    static void ChooseType(QFileDialog* dialog, Qt::Key key) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, key);
+    }
     ModalWatchdog watchdog;
 };
 
@@ -150,7 +159,8 @@ TEST_F(RealSaveDialogTest, OpensWithTheSettingsOfTheWindowAndProposesTheLastPath
     WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
         seen = true;
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap Files (*.bmp)"});
+        EXPECT_EQ(dialog->nameFilters(),
+                  (QStringList{"Bitmap Files (*.bmp)", "PNG image (*.png)"}));
         EXPECT_EQ(dialog->selectedNameFilter(), "Bitmap Files (*.bmp)");
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -205,7 +215,7 @@ TEST_P(ExtensionTest, BmpIsAddedOnlyToANameWithoutAnExtension) {
     DoubleClickInner(30, 30);
     ASSERT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(frmGlyphora->SaveDialog1->FileName, Path(c.saved));
-    // Whatever the name, the file is a BMP file.
+    // Whatever the name but .png, the file is a BMP file.
     const graphics::Bitmap saved = graphics::loadBmpFile(Path(c.saved));
     EXPECT_EQ(saved.width, 611);
     EXPECT_EQ(saved.height, 245);
@@ -215,10 +225,38 @@ INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
                          ::testing::Values(TypedName{"plain", "plain.bmp"},
                                            TypedName{"shot.bmp", "shot.bmp"},
                                            TypedName{"shot.BMP", "shot.BMP"},
-                                           TypedName{"photo.png", "photo.png"},
                                            TypedName{"two.dots.txt", "two.dots.txt"},
                                            TypedName{"with blank", "with blank.bmp"}),
                          TypedNameName);
+
+// With the PNG type chosen in the dialog a name without an extension gets .png, and the next
+// dialog opens with that type; a .png name under the BMP type is a PNG file as well.
+TEST_F(RealSaveDialogTest, ThePngTypeGivesAPlainNamePngAndIsKeptForTheNextSave) {
+    WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(dir.folder()));
+        ChooseType(dialog, Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter(), "PNG image (*.png)");
+        EXPECT_EQ(dialog->defaultSuffix(), "png");
+        TypeAndEnter(NameBox(dialog), "plain");
+    });
+    DoubleClickInner(30, 30);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(frmGlyphora->SaveDialog1->FileName, Path("plain.png"));
+    EXPECT_EQ(frmGlyphora->SaveDialog1->FilterIndex, 2);
+    EXPECT_EQ(readPngFile(Path("plain.png")).width, 611);
+
+    WhenDialog<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->selectedNameFilter(), "PNG image (*.png)");
+        ChooseType(dialog, Qt::Key_Up);
+        EXPECT_EQ(dialog->selectedNameFilter(), "Bitmap Files (*.bmp)");
+        EXPECT_EQ(dialog->defaultSuffix(), "bmp");
+        TypeAndEnter(NameBox(dialog), "photo.png");
+    });
+    DoubleClickInner(30, 30);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(frmGlyphora->SaveDialog1->FilterIndex, 1);
+    EXPECT_TRUE(readPngFile(Path("photo.png")).pixels == readPngFile(Path("plain.png")).pixels);
+}
 
 TEST_F(RealSaveDialogTest, AnExistingFileIsReplacedOnlyOnceTheUserConfirms) {
     const std::vector<std::uint8_t> old = {'o', 'l', 'd'};

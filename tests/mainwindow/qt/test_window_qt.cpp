@@ -2,10 +2,12 @@
 // version, and its context menus.
 #include "app/startup.h"
 #include "core/errors.h"
+#include "support/bmp_fixture.h"
 #include "window_fixture.h"
 
 #include "toolkit/qt/native.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
@@ -196,9 +198,9 @@ TEST_F(QtMouseTest, RightClickOnACellOrTheAreaOpensTheMenuAtTheMouse) {
     for (const QPoint inner : {QPoint(30, 30), QPoint(61, 30), QPoint(150, 61)}) {
         const QPoint pos = inner + QPoint(2, 2);
         const PopupSeen seen = RightClick(pos);
-        EXPECT_EQ(seen.texts,
-                  QStringList({"&Save Translation", "C&opy Translation", "-", "&Change BG Color"}));
-        EXPECT_EQ(seen.shortCuts, QStringList({"Ctrl+S", "Ctrl+Shift+C", "", "Ctrl+B"}));
+        EXPECT_EQ(seen.texts, QStringList({"&Save Translation", "C&opy Translation", "-",
+                                           "&Change BG Color", "-", "&Alphabet"}));
+        EXPECT_EQ(seen.shortCuts, QStringList({"Ctrl+S", "Ctrl+Shift+C", "", "Ctrl+B", "", ""}));
         EXPECT_EQ(seen.pos, detail::WidgetOf(frmGlyphora)->mapToGlobal(pos));
     }
 }
@@ -219,6 +221,37 @@ TEST_F(QtMouseTest, ChoosingAnItemRunsItsHandlerAfterTheMenuHasGone) {
     RightClick(QPoint(62, 30));
     EXPECT_EQ(clicked, (std::vector<std::string>{"ChangeBGColor1", "SaveTranslation1"}));
     EXPECT_TRUE(menuGoneWhenRun);
+}
+
+// The Alphabet submenu as Qt shows it: the alphabets as one exclusive group of checkable
+// items, the one in use checked; choosing another from the real menu draws with it.
+TEST_F(QtMouseTest, TheAlphabetSubmenuShowsTheAlphabetsWithTheOneInUseChecked) {
+    const std::string runes = std::string(ScopedSettingsHome::kUserAlphabets) + "R&D/";
+    dir.write(runes + "blank.bmp", writeBmp(SolidPicture(rgb(1, 2, 3)), BmpForm(24)));
+    QStringList texts;
+    QList<bool> checked;
+    bool exclusive = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (a->text() == "&Alphabet" && a->menu()) {
+                for (QAction* item : a->menu()->actions()) {
+                    texts << item->text();
+                    checked << (item->isCheckable() && item->isChecked());
+                    exclusive = item->actionGroup() && item->actionGroup()->isExclusive();
+                }
+                a->menu()->actions().value(1)->trigger();
+            }
+        menu->close();
+    });
+    QTest::mouseClick(detail::WidgetOf(frmGlyphora)->windowHandle(), Qt::RightButton, {},
+                      QPoint(100, 100));
+    EXPECT_EQ(texts, QStringList({"Default", "R&&D"}));
+    EXPECT_EQ(checked, QList<bool>({true, false}));
+    EXPECT_TRUE(exclusive);
+    EXPECT_EQ(frmGlyphora->imgCells[40]->Picture()->Bitmap()->Pixels().at(2, 2), rgb(1, 2, 3));
 }
 
 TEST_F(QtMouseTest, AnErrorInAMenuItemsHandlerGoesToTheErrorBox) {

@@ -39,6 +39,25 @@ TEST_F(RegistryFile, AWholeStoreReplacesTheFileOnce) {
     EXPECT_EQ(storedSet(Registry(file)), "B");
 }
 
+// A removal takes the value out, whatever the case of its name; removing a value that is not
+// there changes nothing, so the file is not written.
+TEST_F(RegistryFile, ARemovalTakesTheValueOutAndAMissingOneWritesNothing) {
+    int replacements = 0;
+    Registry registry(file, WriteSeam{{}, [&] { ++replacements; }});
+    RegistryUpdate store;
+    store.writeString(kSection, "Alphabet", "runes");
+    store.writeString(kSection, "Visible", "0");
+    ASSERT_TRUE(registry.commit(store));
+    RegistryUpdate removal;
+    removal.removeValue(kSection, "ALPHABET");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(registry.commit(removal));
+        EXPECT_EQ(replacements, 2);
+        EXPECT_EQ(Registry(file).readString(kSection, "Alphabet"), std::nullopt);
+        EXPECT_EQ(Registry(file).readString(kSection, "Visible"), "0");
+    }
+}
+
 struct CommitFailureCase {
     const char* label;
     std::function<void(Registry&)> before; // what the file holds, written on a working disk

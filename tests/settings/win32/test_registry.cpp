@@ -175,6 +175,19 @@ TEST_F(ScratchKey, OtherTypesKeepTheirTypeAndAreNoString) {
                   "Invalid data type for '" + std::string(name) + "'");
 }
 
+// A removal takes the value out, whatever the case of its name; a value that is not there is no
+// failure.
+TEST_F(ScratchKey, ARemovalTakesTheValueOutAndAMissingOneIsNoFailure) {
+    registry.writeString(kSection, "Alphabet", "runes");
+    registry.writeString(kSection, "Visible", "0");
+    RegistryUpdate removal;
+    removal.removeValue(kSection, "ALPHABET");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(registry.commit(removal));
+        EXPECT_EQ(valueNames(kSection), std::set<std::wstring>{L"Visible"});
+    }
+}
+
 // Keys and values are found whatever the case of their names, and a value written again under
 // another spelling replaces the first one, which keeps its name as the registry spelled it.
 TEST_F(ScratchKey, NamesCompareWithoutRegardToCase) {

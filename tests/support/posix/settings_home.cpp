@@ -18,6 +18,7 @@ struct ScopedSettingsHome::State {
 };
 
 const char* const ScopedSettingsHome::kUserPictures = "data/glyphora/img/";
+const char* const ScopedSettingsHome::kUserAlphabets = "data/glyphora/alphabets/";
 
 ScopedSettingsHome::ScopedSettingsHome(const ScratchDir& dir)
     : state_(new State{{"XDG_CONFIG_HOME", (dir.path() / "config").string()},

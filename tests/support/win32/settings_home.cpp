@@ -25,6 +25,7 @@ struct ScopedSettingsHome::State {
 };
 
 const char* const ScopedSettingsHome::kUserPictures = "data\\Glyphora\\img\\";
+const char* const ScopedSettingsHome::kUserAlphabets = "data\\Glyphora\\alphabets\\";
 
 ScopedSettingsHome::ScopedSettingsHome(const ScratchDir& dir)
     : state_(new State{{"APPDATA", (dir.path() / "data").string()}}) {

@@ -1,4 +1,4 @@
-#include "render_cli/png_writer.h"
+#include "graphics/png_writer.h"
 
 #include "core/errors.h"
 
@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace glyphora::render_cli {
+namespace glyphora::graphics {
 
-std::vector<std::uint8_t> encodePng(const graphics::Image& image) {
+std::vector<std::uint8_t> encodePng(const Image& image) {
     if (image.empty())
         throw std::invalid_argument("empty image");
     const bool withAlpha = std::any_of(image.pixels.begin(), image.pixels.end(),
-                                       [](graphics::Pixel p) { return (p >> 24) != 0xFF; });
+                                       [](Pixel p) { return (p >> 24) != 0xFF; });
     const int channels = withAlpha ? 4 : 3;
     // Bytes in file order, whatever the machine's byte order.
     std::vector<std::uint8_t> samples;
     samples.reserve(image.pixels.size() * std::size_t(channels));
-    for (graphics::Pixel p : image.pixels) {
+    for (Pixel p : image.pixels) {
         samples.push_back(std::uint8_t(p >> 16));
         samples.push_back(std::uint8_t(p >> 8));
         samples.push_back(std::uint8_t(p));
@@ -45,4 +45,4 @@ std::vector<std::uint8_t> encodePng(const graphics::Image& image) {
     throw EOutOfResources(message);
 }
 
-} // namespace glyphora::render_cli
+} // namespace glyphora::graphics

@@ -1,4 +1,4 @@
-#include "render_cli/png_writer.h"
+#include "graphics/png_writer.h"
 
 #include "core/errors.h"
 
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace glyphora::render_cli {
+namespace glyphora::graphics {
 namespace {
 
 // Owns one reference to a COM object.
@@ -54,11 +54,11 @@ void startCom() {
 
 // Through the Windows Imaging Component's PNG encoder, which every Windows has: 24 bits a pixel
 // (blue, green, red) for an opaque picture, 32 with straight alpha for one with transparency.
-std::vector<std::uint8_t> encodePng(const graphics::Image& image) {
+std::vector<std::uint8_t> encodePng(const Image& image) {
     if (image.empty())
         throw std::invalid_argument("empty image");
     const bool withAlpha = std::any_of(image.pixels.begin(), image.pixels.end(),
-                                       [](graphics::Pixel p) { return (p >> 24) != 0xFF; });
+                                       [](Pixel p) { return (p >> 24) != 0xFF; });
     const UINT width = UINT(image.width);
     const UINT height = UINT(image.height);
     // Rows of whole 32-bit words, as the encoder's pixel formats expect them.
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> encodePng(const graphics::Image& image) {
     for (UINT y = 0; y < height; ++y) {
         BYTE* row = samples.data() + std::size_t(y) * stride;
         for (UINT x = 0; x < width; ++x) {
-            const graphics::Pixel p = image.pixels[std::size_t(y) * width + x];
+            const Pixel p = image.pixels[std::size_t(y) * width + x];
             *row++ = BYTE(p);
             *row++ = BYTE(p >> 8);
             *row++ = BYTE(p >> 16);
@@ -114,4 +114,4 @@ std::vector<std::uint8_t> encodePng(const graphics::Image& image) {
     return bytes;
 }
 
-} // namespace glyphora::render_cli
+} // namespace glyphora::graphics
