@@ -13,9 +13,8 @@ namespace glyphora {
 
 namespace fs = std::filesystem;
 
-// The temporary file and the prepared replacement are named outside the anonymous namespace:
-// ReplaceGroup keeps them.
-// The temporary file, closed and removed unless it has been renamed over the target.
+// The temporary file, closed and removed unless it has been renamed over the target. It and the
+// prepared replacement are named outside the anonymous namespace, since ReplaceGroup keeps them.
 class TempFile {
 public:
     TempFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}

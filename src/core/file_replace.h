@@ -34,7 +34,8 @@ namespace glyphora {
 struct ReplaceSeam {
     std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)> write;
     std::function<void()> beforeRename;
-    std::function<void()> step;
+    // Initialised here, so that a seam listing only the members before it stays complete.
+    std::function<void()> step = {};
 };
 
 struct ReplaceOptions {

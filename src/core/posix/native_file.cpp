@@ -57,29 +57,24 @@ private:
     sigset_t previous_;
 };
 
-// The name is held before the file is created, so that no moment goes by where the file exists
-// unheld; false when every slot is taken. A name too long for a slot cannot be created (the
-// system refuses it too): nothing is held for it, and true lets the system say so. Called with
-// the ending signals blocked; replacements are made from one thread.
-bool holdTemporary(const char* path, std::size_t& slot) {
-    const std::size_t length = std::strlen(path);
-    slot = kHeldSlots;
-    if (length >= PATH_MAX)
-        return true;
-    for (std::size_t i = 0; i < kHeldSlots; ++i) {
-        if (holdsTemporary[i].load())
-            continue;
-        std::memcpy(heldTemporary[i], path, length + 1);
-        holdsTemporary[i].store(true, std::memory_order_release);
-        slot = i;
-        return true;
-    }
-    return false;
+// A slot that holds no name, or kHeldSlots when every one does. Replacements are made from one
+// thread, so that a slot found free stays free until hold fills it.
+std::size_t freeSlot() {
+    for (std::size_t i = 0; i < kHeldSlots; ++i)
+        if (!holdsTemporary[i].load())
+            return i;
+    return kHeldSlots;
 }
 
-void releaseSlot(std::size_t slot) {
-    if (slot < kHeldSlots)
-        holdsTemporary[slot].store(false);
+// Called with the ending signals blocked, once the file exists: a name is never held for a file
+// that is not ours. A name too long for the slot cannot have been created (the system refuses
+// it too): nothing is held for it.
+void holdTemporary(std::size_t slot, const char* path) {
+    const std::size_t length = std::strlen(path);
+    if (length >= PATH_MAX)
+        return;
+    std::memcpy(heldTemporary[slot], path, length + 1);
+    holdsTemporary[slot].store(true, std::memory_order_release);
 }
 
 // Called once the file is renamed or removed: until then an ending signal removes it, and after
@@ -173,15 +168,14 @@ FileState stateOf(const fs::path& path) {
 int createExclusive(const fs::path& path, unsigned mode, bool& taken) {
     const EndingSignalsBlocked blocked;
     taken = false;
-    std::size_t slot = 0;
-    if (!holdTemporary(path.c_str(), slot))
+    const std::size_t slot = freeSlot();
+    if (slot == kHeldSlots)
         return -1;
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode_t(mode));
-    if (fd < 0) {
-        taken = errno == EEXIST;
-        releaseSlot(slot);
-    }
+    taken = fd < 0 && errno == EEXIST;
+    if (fd >= 0)
+        holdTemporary(slot, path.c_str());
     return fd;
 }
 
