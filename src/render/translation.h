@@ -103,7 +103,7 @@ SavedPart savedPart(int areaWidth, int areaHeight, int scale);
 // when a saved row first needs it, and the area is never whole.
 class SavedRows final : public graphics::RowSource {
 public:
-    SavedRows(graphics::RowSource& area, int scale = 1);
+    explicit SavedRows(graphics::RowSource& area, int scale = 1);
     int width() const override { return part_.savedWidth; }
     int height() const override { return part_.savedHeight; }
     void row(int y, std::span<graphics::Pixel> to) override;
