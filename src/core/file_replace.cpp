@@ -5,22 +5,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace glyphora {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// Attempts at a unique temporary name before the folder counts as one that cannot be written.
-constexpr int kMaxUniqueNameTries = 100;
-// Windows' _write takes an unsigned int count; larger content goes in pieces everywhere.
-constexpr std::size_t kMaxWriteChunk = std::size_t(1) << 30;
-constexpr unsigned kNewFileMode = 0666;
-constexpr unsigned kPermissionBits = 0777;
-
-// The temporary file, closed and removed unless it has been renamed over the target.
+// The temporary file, closed and removed unless it has been renamed over the target. It and the
+// prepared replacement are named outside the anonymous namespace, since ReplaceGroup keeps them.
 class TempFile {
 public:
     TempFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
@@ -32,6 +26,9 @@ public:
             native::remove(path_);
         errno = failure;
     }
+    TempFile(TempFile&& other) noexcept
+        : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
+          renamed_(std::exchange(other.renamed_, true)) {}
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
@@ -51,6 +48,22 @@ private:
     int fd_;
     bool renamed_ = false;
 };
+
+// The new content written beside its target, not yet flushed.
+struct PreparedReplacement {
+    fs::path target;
+    fs::path folder;
+    TempFile temp;
+};
+
+namespace {
+
+// Attempts at a unique temporary name before the folder counts as one that cannot be written.
+constexpr int kMaxUniqueNameTries = 100;
+// Windows' _write takes an unsigned int count; larger content goes in pieces everywhere.
+constexpr std::size_t kMaxWriteChunk = std::size_t(1) << 30;
+constexpr unsigned kNewFileMode = 0666;
+constexpr unsigned kPermissionBits = 0777;
 
 // ".<name>.XXXXXX" beside the target: hidden on POSIX, and never taken for the target by a
 // reader.
@@ -103,10 +116,9 @@ bool writeAll(int fd, std::string_view content, const ReplaceSeam& seam) {
     return true;
 }
 
-} // namespace
-
-ReplaceResult replaceFile(const fs::path& path, std::string_view content,
-                          const ReplaceOptions& options, const ReplaceSeam& seam) {
+// replaceFile's steps up to the flush: Replaced when prepared holds the written file.
+ReplaceResult prepare(const fs::path& path, std::string_view content, const ReplaceOptions& options,
+                      const ReplaceSeam& seam, std::optional<PreparedReplacement>& prepared) {
     const LinkTarget link = resolveLinks(path);
     if (link.status == LinkTarget::Status::Untrusted)
         return ReplaceResult::UntrustedLink;
@@ -143,31 +155,134 @@ ReplaceResult replaceFile(const fs::path& path, std::string_view content,
     // The umask may have taken bits away at creation that the replaced file had.
     if (finalMode && !native::setMode(temp->fd(), *finalMode))
         return ReplaceResult::CannotCreate;
-
-    if (!writeAll(temp->fd(), content, seam) || !native::flush(temp->fd()) || !temp->close())
+    if (!writeAll(temp->fd(), content, seam))
         return ReplaceResult::WriteFailed;
-    if (seam.beforeRename)
-        seam.beforeRename();
-    if (!native::renameOver(temp->path(), target))
-        return ReplaceResult::CannotCreate;
-    temp->renamed();
-    return flushFolder(folder) ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
+    prepared.emplace(PreparedReplacement{target, folder, std::move(*temp)});
+    return ReplaceResult::Replaced;
 }
 
-ReplaceResult writeOutputFile(const fs::path& path, std::string_view content,
-                              const ReplaceOptions& options, const ReplaceSeam& seam) {
+// A stream or device that an output names, written in place; nullopt for a path to replace.
+std::optional<ReplaceResult> writeInPlace(const fs::path& path, std::string_view content,
+                                          const ReplaceSeam& seam) {
     if (const auto fd = native::descriptorNamed(path))
         return writeAll(*fd, content, seam) ? ReplaceResult::Replaced : ReplaceResult::WriteFailed;
     if (resolveLinks(path).status == LinkTarget::Status::Untrusted)
         return ReplaceResult::UntrustedLink;
     const native::FileState state = native::stateOf(path);
     if (!state.exists || state.regular || state.folder)
-        return replaceFile(path, content, options, seam);
+        return std::nullopt;
     const int fd = native::openExisting(path);
     if (fd < 0)
         return ReplaceResult::CannotCreate;
     const bool written = writeAll(fd, content, seam);
     return native::close(fd) && written ? ReplaceResult::Replaced : ReplaceResult::WriteFailed;
+}
+
+} // namespace
+
+ReplaceResult replaceFile(const fs::path& path, std::string_view content,
+                          const ReplaceOptions& options, const ReplaceSeam& seam) {
+    std::optional<PreparedReplacement> prepared;
+    if (const ReplaceResult result = prepare(path, content, options, seam, prepared);
+        result != ReplaceResult::Replaced)
+        return result;
+    TempFile& temp = prepared->temp;
+    if (!native::flush(temp.fd()) || !temp.close())
+        return ReplaceResult::WriteFailed;
+    if (seam.beforeRename)
+        seam.beforeRename();
+    if (!native::renameOver(temp.path(), prepared->target))
+        return ReplaceResult::CannotCreate;
+    temp.renamed();
+    return flushFolder(prepared->folder) ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
+}
+
+ReplaceResult writeOutputFile(const fs::path& path, std::string_view content,
+                              const ReplaceOptions& options, const ReplaceSeam& seam) {
+    if (const auto written = writeInPlace(path, content, seam))
+        return *written;
+    return replaceFile(path, content, options, seam);
+}
+
+ReplaceGroup::ReplaceGroup(ReplaceOptions options, ReplaceSeam seam)
+    : options_(std::move(options)), seam_(std::move(seam)) {}
+
+ReplaceGroup::~ReplaceGroup() = default;
+
+std::size_t ReplaceGroup::size() const {
+    return pending_.size();
+}
+
+bool ReplaceGroup::full() const {
+    return pending_.size() >= kMaxFiles || bytes_ >= kMaxBytes;
+}
+
+ReplaceResult ReplaceGroup::add(const fs::path& path, std::string_view content) {
+    if (pending_.size() >= kMaxFiles)
+        throw std::logic_error("a full group of file replacements takes no more files");
+    if (const auto written = writeInPlace(path, content, seam_))
+        return *written;
+    if (seam_.step)
+        seam_.step();
+    std::optional<PreparedReplacement> prepared;
+    const ReplaceResult result = prepare(path, content, options_, seam_, prepared);
+    if (result == ReplaceResult::Replaced) {
+        pending_.push_back(std::move(*prepared));
+        bytes_ += content.size();
+    }
+    return result;
+}
+
+std::vector<ReplaceGroup::Outcome> ReplaceGroup::commit() {
+    std::vector<PreparedReplacement> pending = std::exchange(pending_, {});
+    bytes_ = 0;
+    std::vector<Outcome> outcomes(pending.size());
+    if (pending.empty())
+        return outcomes;
+    const auto fail = [&](std::size_t i, ReplaceResult result, int reason) {
+        outcomes[i] = {result, reason};
+    };
+
+    if (seam_.step)
+        seam_.step();
+    std::vector<int> fds;
+    for (const PreparedReplacement& file : pending)
+        fds.push_back(file.temp.fd());
+    const std::vector<int> unflushed = native::flushAll(fds);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (unflushed[i] != 0)
+            fail(i, ReplaceResult::WriteFailed, unflushed[i]);
+        else if (!pending[i].temp.close())
+            fail(i, ReplaceResult::WriteFailed, errno);
+    }
+
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (outcomes[i].result != ReplaceResult::Replaced)
+            continue;
+        if (seam_.beforeRename)
+            seam_.beforeRename();
+        if (seam_.step)
+            seam_.step();
+        if (!native::renameOver(pending[i].temp.path(), pending[i].target)) {
+            fail(i, ReplaceResult::CannotCreate, errno);
+            continue;
+        }
+        pending[i].temp.renamed();
+        if (std::find(folders.begin(), folders.end(), pending[i].folder) == folders.end())
+            folders.push_back(pending[i].folder);
+    }
+    for (const fs::path& folder : folders) {
+        if (seam_.step)
+            seam_.step();
+        if (flushFolder(folder))
+            continue;
+        const int reason = errno;
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].folder == folder && outcomes[i].result == ReplaceResult::Replaced)
+                fail(i, ReplaceResult::NotDurable, reason);
+    }
+    return outcomes;
 }
 
 } // namespace glyphora

@@ -21,16 +21,21 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace glyphora {
 
 // Lets tests break a replacement where a full disk or a crash would: `write` stands in for
 // write(2) on the new file (bytes written, or -1 with errno set; on Windows fd is a C library
 // descriptor in binary mode, for _write); `beforeRename` runs once the new content is flushed
-// beside the target and before it is renamed over it.
+// beside the target and before it is renamed over it; `step` runs before each step of a
+// ReplaceGroup that changes the disk (each new file's creation, the flush, each rename, each
+// folder's flush), where a test may end the process as a crash would.
 struct ReplaceSeam {
     std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)> write;
     std::function<void()> beforeRename;
+    // Initialised here, so that a seam listing only the members before it stays complete.
+    std::function<void()> step = {};
 };
 
 struct ReplaceOptions {
@@ -84,6 +89,55 @@ LinkTarget resolveLinks(const std::filesystem::path& path);
 // replaced as replaceFile does.
 ReplaceResult writeOutputFile(const std::filesystem::path& path, std::string_view content,
                               const ReplaceOptions& options = {}, const ReplaceSeam& seam = {});
+
+// Many files replaced as replaceFile replaces one (or, for a stream or device, written in place
+// as writeOutputFile does), but flushed together: each new file is written beside its target as
+// it is added; commit flushes them all at once, renames each over its target, and flushes each
+// of their folders once. A disk then waits for the group rather than for each file. Each target
+// ends either as it was or whole with its new content, however the process ends; an ending
+// signal removes the group's temporary files (posix/ending_signals.h), while a crash or SIGKILL
+// leaves them as hidden ".<name>.xxxxxx" files beside their targets. Dropped without a commit,
+// the group removes its files and changes no target.
+//
+// On Linux the flush is one syncfs(2) for each file system of the group, which has the whole
+// file system's pending writes on disk, then a check of each file's own write errors.
+struct PreparedReplacement;
+
+class ReplaceGroup {
+public:
+    // The most files and bytes a group holds before full() asks for a commit: few enough that
+    // memory and the disk's cache stay bounded, enough that a flush is shared widely.
+    static constexpr std::size_t kMaxFiles = 64;
+    static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+
+    explicit ReplaceGroup(ReplaceOptions options = {}, ReplaceSeam seam = {});
+    ~ReplaceGroup();
+    ReplaceGroup(const ReplaceGroup&) = delete;
+    ReplaceGroup& operator=(const ReplaceGroup&) = delete;
+
+    // Writes content for path. Replaced when the file waits for the commit (or, for a stream,
+    // is written); any other result is final for this file, which then changed nothing. Throws
+    // std::logic_error when the group is already full.
+    ReplaceResult add(const std::filesystem::path& path, std::string_view content);
+    // Files waiting for the commit.
+    std::size_t size() const;
+    bool full() const;
+    // A waiting file's result (as replaceFile's) and, for a failure, the errno value of its
+    // reason.
+    struct Outcome {
+        ReplaceResult result = ReplaceResult::Replaced;
+        int reason = 0;
+    };
+    // Flushes, renames and flushes the folders of the waiting files: their outcomes, in the order
+    // they were added. The group is then empty.
+    std::vector<Outcome> commit();
+
+private:
+    ReplaceOptions options_;
+    ReplaceSeam seam_;
+    std::vector<PreparedReplacement> pending_;
+    std::size_t bytes_ = 0;
+};
 
 // "<target>.tmp", the temporary file of ReplaceOptions::fixedTempName.
 inline std::filesystem::path fixedTempPath(const std::filesystem::path& target) {

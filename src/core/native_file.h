@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace glyphora::native {
 
@@ -26,7 +28,8 @@ FileState stateOf(const std::filesystem::path& path);
 // link, with the permission bits mode where the system has them (less the umask). A C library
 // descriptor in binary mode, or -1. On POSIX the new file is this process's temporary file
 // until renameOver or remove takes it away: a signal that ends the program removes it meanwhile
-// (posix/ending_signals.h).
+// (posix/ending_signals.h). At most ReplaceGroup::kMaxFiles + 1 are held at a time: past that,
+// nothing is created and the result is -1.
 int createExclusive(const std::filesystem::path& path, unsigned mode, bool& taken);
 // Gives the open file exactly the permission bits mode; true where the system has none.
 bool setMode(int fd, unsigned mode);
@@ -34,6 +37,9 @@ bool setMode(int fd, unsigned mode);
 std::ptrdiff_t writeSome(int fd, const void* data, std::size_t size);
 // Has the file's content on disk.
 bool flush(int fd);
+// Has the content of every file on disk, at best all at once: for each, 0 when its content is,
+// else the errno value of its failure.
+std::vector<int> flushAll(std::span<const int> fds);
 bool close(int fd);
 void remove(const std::filesystem::path& path);
 // Moves from over to in one step, to replacing whatever it was.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "graphics/rows.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,11 @@ namespace glyphora::graphics {
 // Bits per pixel the writer accepts.
 bool isWritableDepth(int bitsPerPixel);
 
-// The file's bytes. Throws std::invalid_argument for an empty bitmap or another depth.
+// The file's bytes. Throws std::invalid_argument for an empty bitmap or another depth. Alpha is
+// not written: every pixel is taken as opaque.
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel);
+// The same for a picture handed over row by row, each row asked once, from the bottom up.
+std::vector<std::uint8_t> encodeBmp(RowSource& rows, int bitsPerPixel);
 
 // Bytes of one padded row, and of the whole file, for a bitmap of that size and depth.
 std::uint64_t bmpRowSize(int width, int bitsPerPixel);

@@ -48,4 +48,30 @@ void saveOutputFile(const std::string& path, std::span<const std::uint8_t> bytes
                         path);
 }
 
+OutputGroup::OutputGroup(const ReplaceSeam& seam) : group_(saveOptions(), seam) {}
+
+bool OutputGroup::save(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::size_t waiting = group_.size();
+    throwUnlessReplaced(group_.add(pathFromUtf8(path), bytesOf(bytes)), path);
+    if (group_.size() == waiting)
+        return false;
+    paths_.push_back(path);
+    return true;
+}
+
+std::vector<std::exception_ptr> OutputGroup::commit() {
+    const std::vector<ReplaceGroup::Outcome> outcomes = group_.commit();
+    std::vector<std::exception_ptr> failures(outcomes.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        try {
+            errno = outcomes[i].reason;
+            throwUnlessReplaced(outcomes[i].result, paths_[i]);
+        } catch (const Exception&) {
+            failures[i] = std::current_exception();
+        }
+    }
+    paths_.clear();
+    return failures;
+}
+
 } // namespace glyphora::graphics

@@ -5,8 +5,10 @@
 #include "core/file_replace.h"
 
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace glyphora::graphics {
 
@@ -24,5 +26,26 @@ void saveFileAtomically(const std::string& path, std::span<const std::uint8_t> b
 // output as "/dev/stdout", a pipe, a terminal) is written in place.
 void saveOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     const ReplaceSeam& seam = {});
+
+// Outputs saved as saveOutputFile saves each, but flushed to disk together, a group at a time
+// (ReplaceGroup): for a batch of many files, which then waits for the disk once a group.
+class OutputGroup {
+public:
+    explicit OutputGroup(const ReplaceSeam& seam = {});
+
+    // Saves bytes as path: a stream or device is written now (false), a file waits for commit
+    // (true). Throws what saveOutputFile throws for a failure known already, leaving the others
+    // waiting.
+    bool save(const std::string& path, std::span<const std::uint8_t> bytes);
+    // True when the next save must wait for a commit.
+    bool full() const { return group_.full(); }
+    // Finishes the waiting saves: for each, in the order of the saves, nothing or what
+    // saveOutputFile would have thrown.
+    std::vector<std::exception_ptr> commit();
+
+private:
+    ReplaceGroup group_;
+    std::vector<std::string> paths_;
+};
 
 } // namespace glyphora::graphics

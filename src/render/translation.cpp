@@ -23,32 +23,63 @@ graphics::Image loadCellPicture(const std::string& path, int width, int height) 
     return graphics::keyTransparent(graphics::loadBmpFileStretched(path, width, height));
 }
 
+ComposedRows::ComposedRows(std::span<const PlacedPicture> pictures, int width, int height,
+                           graphics::Pixel background)
+    : pictures_(pictures), width_(width), height_(height), background_(background),
+      byTop_(pictures.size()) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        byTop_[i] = i;
+        tallest_ = std::max(tallest_, pictures[i].image->height);
+    }
+    std::stable_sort(byTop_.begin(), byTop_.end(), [&](std::size_t a, std::size_t b) {
+        return pictures[a].top < pictures[b].top;
+    });
+}
+
+void ComposedRows::row(int y, std::span<graphics::Pixel> to) {
+    std::fill(to.begin(), to.begin() + width_, background_);
+    // The pictures whose top lies in (y - tallest, y], drawn in their own order.
+    const auto first = std::partition_point(byTop_.begin(), byTop_.end(), [&](std::size_t i) {
+        return pictures_[i].top <= y - tallest_;
+    });
+    crossing_.clear();
+    for (auto it = first; it != byTop_.end() && pictures_[*it].top <= y; ++it)
+        if (y - pictures_[*it].top < pictures_[*it].image->height)
+            crossing_.push_back(*it);
+    std::sort(crossing_.begin(), crossing_.end());
+    for (const std::size_t i : crossing_) {
+        const PlacedPicture& placed = pictures_[i];
+        const graphics::Image& picture = *placed.image;
+        const int x0 = std::max(0, -placed.left);
+        const int x1 = std::min(picture.width, width_ - placed.left);
+        const graphics::Pixel* from = picture.row(y - placed.top);
+        graphics::Pixel* at = to.data() + placed.left;
+        for (int x = x0; x < x1; ++x)
+            if (from[x] != graphics::kTransparent)
+                at[x] = from[x];
+    }
+}
+
 graphics::Image composePictures(std::span<const PlacedPicture> pictures, int width, int height,
                                 graphics::Pixel background) {
-    graphics::Image area(width, height, background);
-    for (const PlacedPicture& placed : pictures) {
-        const graphics::Image& cell = *placed.image;
-        const int x0 = std::max(0, -placed.left);
-        const int y0 = std::max(0, -placed.top);
-        const int x1 = std::min(cell.width, area.width - placed.left);
-        const int y1 = std::min(cell.height, area.height - placed.top);
-        for (int y = y0; y < y1; ++y) {
-            const graphics::Pixel* from = cell.row(y);
-            graphics::Pixel* to = area.row(placed.top + y) + placed.left;
-            for (int x = x0; x < x1; ++x)
-                if (from[x] != graphics::kTransparent)
-                    to[x] = from[x];
-        }
-    }
-    return area;
+    ComposedRows rows(pictures, width, height, background);
+    return graphics::wholeImage(rows);
+}
+
+std::array<PlacedPicture, kCellCount>
+windowPlacements(const std::array<const graphics::Image*, kCellCount>& cells, int scale) {
+    std::array<PlacedPicture, kCellCount> placed{};
+    for (int k = 1; k <= kCellCount; ++k)
+        placed[std::size_t(k - 1)] = {cells[std::size_t(k - 1)], cellLeft(k) * scale,
+                                      cellTop(k) * scale};
+    return placed;
 }
 
 std::array<PlacedPicture, kCellCount> windowPlacements(const CellPictures& cells, int scale) {
-    std::array<PlacedPicture, kCellCount> placed{};
-    for (int k = 1; k <= kCellCount; ++k)
-        placed[std::size_t(k - 1)] = {&cells[std::size_t(k - 1)], cellLeft(k) * scale,
-                                      cellTop(k) * scale};
-    return placed;
+    std::array<const graphics::Image*, kCellCount> pictures{};
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        pictures[k] = &cells[k];
+    return windowPlacements(pictures, scale);
 }
 
 graphics::Image composeArea(const CellPictures& cells, graphics::Pixel background, int scale) {
@@ -56,13 +87,42 @@ graphics::Image composeArea(const CellPictures& cells, graphics::Pixel backgroun
                            background | graphics::kOpaque);
 }
 
-graphics::Image savedImage(const graphics::Image& area, int scale) {
+SavedPart savedPart(int areaWidth, int areaHeight, int scale) {
     // The capture's source lies 4 pixels inside the outer edges, 2 inside the inner area.
     const int inset = (4 - kAreaBorder) * scale;
-    const int outerWidth = area.width + 2 * kAreaBorder * scale;
-    const int outerHeight = area.height + 2 * kAreaBorder * scale;
-    return graphics::stretchPart(area, inset, inset, area.width - 2 * inset,
-                                 area.height - 2 * inset, outerWidth, outerHeight - 4 * scale);
+    const int outerWidth = areaWidth + 2 * kAreaBorder * scale;
+    const int outerHeight = areaHeight + 2 * kAreaBorder * scale;
+    return {inset,
+            inset,
+            areaWidth - 2 * inset,
+            areaHeight - 2 * inset,
+            outerWidth,
+            outerHeight - 4 * scale};
+}
+
+graphics::Image savedImage(const graphics::Image& area, int scale) {
+    const SavedPart part = savedPart(area.width, area.height, scale);
+    return graphics::stretchPart(area, part.left, part.top, part.width, part.height,
+                                 part.savedWidth, part.savedHeight);
+}
+
+SavedRows::SavedRows(graphics::RowSource& area, int scale)
+    : area_(area), part_(savedPart(area.width(), area.height(), scale)),
+      columns_(graphics::stretchTable(part_.width, part_.savedWidth)),
+      areaRow_(std::size_t(std::max(area.width(), 0))) {
+    if (part_.width <= 0 || part_.height <= 0)
+        throw std::out_of_range("area too small for a saved picture");
+}
+
+void SavedRows::row(int y, std::span<graphics::Pixel> to) {
+    const int areaY = part_.top + graphics::stretchSource(y, part_.height, part_.savedHeight);
+    if (areaY != areaRowY_) {
+        area_.row(areaY, areaRow_);
+        areaRowY_ = areaY;
+    }
+    const graphics::Pixel* from = areaRow_.data() + part_.left;
+    for (std::size_t x = 0; x < columns_.size(); ++x)
+        to[x] = from[columns_[x]];
 }
 
 graphics::Bitmap opaqueBitmap(graphics::Image image) {

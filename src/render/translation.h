@@ -6,12 +6,14 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/image.h"
+#include "graphics/rows.h"
 #include "render/layout.h"
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glyphora::render {
 
@@ -44,14 +46,39 @@ struct PlacedPicture {
 
 // width x height of background (taken as it is, so kTransparent leaves the background
 // transparent), each picture drawn over it at its own size, cut at the edges (also where it begins
-// before them), its transparent
-// pixels letting the background show. The one drawing loop of composeArea and of other layouts.
+// before them), its transparent pixels letting the background show, a later picture over an
+// earlier one. Made one row at a time, so that a file can be written from it without the whole
+// picture in memory: the one drawing loop of every layout.
+class ComposedRows final : public graphics::RowSource {
+public:
+    ComposedRows(std::span<const PlacedPicture> pictures, int width, int height,
+                 graphics::Pixel background);
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void row(int y, std::span<graphics::Pixel> to) override;
+
+private:
+    std::span<const PlacedPicture> pictures_;
+    int width_;
+    int height_;
+    graphics::Pixel background_;
+    // The pictures' numbers by their top edge, and the tallest picture: the pictures that cross
+    // a row are found among a few, however many there are.
+    std::vector<std::size_t> byTop_;
+    int tallest_ = 0;
+    std::vector<std::size_t> crossing_;
+};
+
+// ComposedRows as one picture.
 graphics::Image composePictures(std::span<const PlacedPicture> pictures, int width, int height,
                                 graphics::Pixel background);
 
 // The cells at their places in the picture area at a scale of N, for composePictures onto an
 // area of kAreaWidth * N x kAreaHeight * N.
 std::array<PlacedPicture, kCellCount> windowPlacements(const CellPictures& cells, int scale = 1);
+// The same for pictures kept elsewhere, as one picture shown in many cells is kept once.
+std::array<PlacedPicture, kCellCount>
+windowPlacements(const std::array<const graphics::Image*, kCellCount>& cells, int scale = 1);
 
 // The picture that Save Translation makes from the picture area's inner pixels (the area's
 // outer size is W x H, its inner area W - 4 x H - 4): the rectangle 4 pixels inside the outer
@@ -63,6 +90,31 @@ graphics::Bitmap savedPicture(const graphics::Image& area, int scale = 1);
 // savedPicture's stretch with the area's alpha kept, for a picture that keeps the background
 // transparent.
 graphics::Image savedImage(const graphics::Image& area, int scale = 1);
+
+// The rectangle of an area of areaWidth x areaHeight that savedImage takes, and the size it
+// stretches it to.
+struct SavedPart {
+    int left, top, width, height;
+    int savedWidth, savedHeight;
+};
+SavedPart savedPart(int areaWidth, int areaHeight, int scale);
+
+// savedImage of the area that area's rows make, row by row: each row of the area is composed
+// when a saved row first needs it, and the area is never whole.
+class SavedRows final : public graphics::RowSource {
+public:
+    explicit SavedRows(graphics::RowSource& area, int scale = 1);
+    int width() const override { return part_.savedWidth; }
+    int height() const override { return part_.savedHeight; }
+    void row(int y, std::span<graphics::Pixel> to) override;
+
+private:
+    graphics::RowSource& area_;
+    SavedPart part_;
+    std::vector<int> columns_;
+    std::vector<graphics::Pixel> areaRow_;
+    int areaRowY_ = -1;
+};
 
 // The image with every pixel made opaque, as a bitmap for the BMP writer.
 graphics::Bitmap opaqueBitmap(graphics::Image image);

@@ -7,6 +7,7 @@
 #include "render/fit_layout.h"
 #include "render/translation.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -49,19 +50,19 @@ const graphics::Image& Renderer::picture(const std::string& path) {
     return found->second.image;
 }
 
-graphics::Image Renderer::compose(const std::u32string& text) {
+Renderer::Size Renderer::place(const std::u32string& text) {
     const int scale = options_.scale;
-    const graphics::Pixel background =
-        options_.transparent ? graphics::kTransparent : options_.background;
+    placed_.clear();
     if (options_.layout == Layout::Window) {
-        render::CellPictures cells;
+        // Each cell points at the one decoded copy of its picture: forty blank cells are one
+        // blank picture.
+        std::array<const graphics::Image*, render::kCellCount> cells{};
         const std::string blank = render::cellPicturePath(folder_, {}, 1);
         for (std::size_t k = 0; k < cells.size(); ++k)
-            cells[k] = picture(k < text.size() ? letterPath(text[k]) : blank);
-        const graphics::Image area = render::composePictures(
-            render::windowPlacements(cells, scale), render::kAreaWidth * scale,
-            render::kAreaHeight * scale, background);
-        return render::savedImage(area, scale);
+            cells[k] = &picture(k < text.size() ? letterPath(text[k]) : blank);
+        const auto placed = render::windowPlacements(cells, scale);
+        placed_.assign(placed.begin(), placed.end());
+        return {render::kAreaWidth * scale, render::kAreaHeight * scale};
     }
 
     if (text.empty())
@@ -70,12 +71,19 @@ graphics::Image Renderer::compose(const std::u32string& text) {
     images.reserve(text.size());
     for (char32_t c : text)
         images.push_back(&picture(letterPath(c)));
-    const auto layout = render::layoutFit(images, text, options_.spacing, scale, kMaxFitPixels);
+    auto layout = render::layoutFit(images, text, options_.spacing, scale, kMaxFitPixels);
     if (!layout)
         throw EInvalidOperation(
             "The text is too long for one picture: " + std::to_string(text.size()) +
             " characters at scale " + std::to_string(scale));
-    return render::composePictures(layout->placed, layout->width, layout->height, background);
+    placed_ = std::move(layout->placed);
+    return {layout->width, layout->height};
+}
+
+std::vector<std::uint8_t> Renderer::encode(graphics::RowSource& rows) const {
+    if (options_.format == Format::Png)
+        return graphics::encodePng(graphics::wholeImage(rows));
+    return graphics::encodeBmp(rows, kSavedBitsPerPixel);
 }
 
 std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
@@ -83,10 +91,16 @@ std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
     // The window's text box holds at most one character per cell.
     if (options_.layout == Layout::Window && text.size() > std::size_t(render::kCellCount))
         text.resize(std::size_t(render::kCellCount));
-    graphics::Image image = compose(text);
-    if (options_.format == Format::Png)
-        return graphics::encodePng(image);
-    return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
+    const Size size = place(text);
+    const graphics::Pixel background =
+        options_.transparent ? graphics::kTransparent : options_.background;
+    // Composed row by row into the file's own buffer: the picture is never whole beside it.
+    render::ComposedRows composed(placed_, size.width, size.height, background);
+    if (options_.layout == Layout::Window) {
+        render::SavedRows saved(composed, options_.scale);
+        return encode(saved);
+    }
+    return encode(composed);
 }
 
 } // namespace glyphora::render_cli

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "graphics/image.h"
+#include "graphics/rows.h"
+#include "render/translation.h"
 #include "render_cli/options.h"
 
 #include <cstdint>
@@ -27,7 +29,13 @@ public:
 private:
     const graphics::Image& picture(const std::string& path);
     const std::string& letterPath(char32_t c);
-    graphics::Image compose(const std::u32string& text);
+    struct Size {
+        int width;
+        int height;
+    };
+    // Sets placed_ to the pictures of text at their places; the size of the picture they make.
+    Size place(const std::u32string& text);
+    std::vector<std::uint8_t> encode(graphics::RowSource& rows) const;
 
     RenderOptions options_;
     std::string folder_;
@@ -38,6 +46,8 @@ private:
         std::exception_ptr error;
     };
     std::unordered_map<std::string, Decoded> pictures_;
+    // The pictures of the text being drawn, kept for the run for their memory.
+    std::vector<render::PlacedPicture> placed_;
 };
 
 } // namespace glyphora::render_cli

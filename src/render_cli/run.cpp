@@ -9,6 +9,7 @@
 #include "render_cli/renderer.h"
 
 #include <cerrno>
+#include <exception>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -98,15 +99,11 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
         progress.clear();
         streams.err << kProgramName << ": " << where << message << '\n';
     };
-    auto make = [&](std::string_view text, const std::string& path, const std::string& where) {
-        if (auto warning = cutWarning(options, text))
-            say(where, *warning);
-        writeOutput(path, renderer.render(text), streams.out);
-    };
-
     if (options.text) {
         try {
-            make(*options.text, options.output, "");
+            if (auto warning = cutWarning(options, *options.text))
+                say("", *warning);
+            writeOutput(options.output, renderer.render(*options.text), streams.out);
             return 0;
         } catch (const std::exception& e) {
             say("", describe(e));
@@ -115,26 +112,56 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
     }
 
     // Line by line, so that memory stays bounded and the first pictures appear while the input
-    // still comes; the progress therefore counts lines, having no end to measure against.
+    // still comes; the progress therefore counts lines, having no end to measure against. The
+    // files are flushed to disk a group at a time: when the group is full, when no further line
+    // is there to read yet, and before any message about a line, so that the messages keep the
+    // order of the lines.
     int status = 0;
     std::string line;
     long long number = 0;
+    graphics::OutputGroup outputs;
+    std::vector<long long> waiting; // the lines whose files wait in outputs
+    auto finishGroup = [&] {
+        const std::vector<std::exception_ptr> failures = outputs.commit();
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            if (!failures[i])
+                continue;
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const std::exception& e) {
+                say("line " + std::to_string(waiting[i]) + ": ", describe(e));
+                status = kExitFailed;
+            }
+        }
+        waiting.clear();
+    };
     for (LineRead read; (read = readLine(streams.in, line)) != LineRead::End;) {
         ++number;
         const std::string where = "line " + std::to_string(number) + ": ";
-        if (read == LineRead::Cut)
+        if (read == LineRead::Cut) {
+            finishGroup();
             say(where, "longer than " + std::to_string(kMaxLineBytes) +
                            " bytes; the rest of it is skipped");
+        }
         const std::string path = options.numbered.forLine(number);
         try {
-            make(line, path, where);
+            if (auto warning = cutWarning(options, line)) {
+                finishGroup();
+                say(where, *warning);
+            }
+            if (outputs.save(path, renderer.render(line)))
+                waiting.push_back(number);
         } catch (const std::exception& e) {
+            finishGroup();
             say(where, describe(e));
             status = kExitFailed;
         }
+        if (outputs.full() || streams.in.rdbuf()->in_avail() <= 0)
+            finishGroup();
         if (showProgress)
             progress.show(number, path);
     }
+    finishGroup();
     progress.finish();
     if (streams.in.bad()) {
         streams.err << kProgramName << ": cannot read the lines: standard input gave an error"

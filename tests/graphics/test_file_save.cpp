@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <unistd.h>
 
@@ -109,6 +110,51 @@ TEST(FileSave, AWriteThatStopsShortKeepsTheOldFile) {
         EXPECT_EQ(readFileBytes(path), kOld);
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.bmp"});
     }
+}
+
+// A group's files change nothing until the commit, which replaces each whole and reports each
+// failure at its own place, in the order of the saves; a stream is written at once.
+TEST(FileSave, AGroupReplacesItsFilesAtTheCommitAndReportsEachInItsPlace) {
+    ScratchDir dir;
+    const fs::path a = dir.write("a.bmp", kOld);
+    const fs::path b = dir.path() / "b.bmp";
+    const fs::path c = dir.write("c.bmp", kOld);
+    OutputGroup group;
+    EXPECT_TRUE(group.save(a.string(), kNew));
+    EXPECT_TRUE(group.save(b.string(), kNew));
+    EXPECT_TRUE(group.save(c.string(), kNew));
+    EXPECT_EQ(messageOf<EFCreateError>([&] { group.save(dir.folder() + "no/d.bmp", kNew); }),
+              "Cannot create file " + dir.folder() + "no/d.bmp");
+    EXPECT_EQ(readFileBytes(a), kOld);
+    EXPECT_FALSE(fs::exists(b));
+    // A folder put where b goes makes b's rename fail, after its file was written.
+    fs::create_directory(b);
+    dir.write("b.bmp/inside", kOld);
+
+    const std::vector<std::exception_ptr> failures = group.commit();
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_FALSE(failures[0]);
+    EXPECT_FALSE(failures[2]);
+    EXPECT_EQ(messageOf<EFCreateError>([&] { std::rethrow_exception(failures[1]); }),
+              "Cannot create file " + b.string());
+    EXPECT_EQ(readFileBytes(a), kNew);
+    EXPECT_EQ(readFileBytes(c), kNew);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+    EXPECT_TRUE(group.commit().empty());
+}
+
+// A group dropped without its commit, as when a batch stops on an error, changes no file and
+// leaves nothing behind.
+TEST(FileSave, AGroupDroppedUncommittedChangesNothing) {
+    ScratchDir dir;
+    const fs::path a = dir.write("a.bmp", kOld);
+    {
+        OutputGroup group;
+        group.save(a.string(), kNew);
+        group.save(dir.folder() + "b.bmp", kNew);
+    }
+    EXPECT_EQ(readFileBytes(a), kOld);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.bmp"});
 }
 
 } // namespace

@@ -177,6 +177,60 @@ TEST(Translation, SavedPictureStretchesTheAreaInsideItsMarginsOntoTheOuterWidth)
     EXPECT_EQ(doubledRows, 4);
 }
 
+// Pictures that overlap, given in an order other than their tops': each later one over the
+// earlier ones, its transparent pixels showing them, and one above the top edge cut there.
+TEST(Translation, ALaterPictureDrawsOverTheEarlierOnesWhereverItsTop) {
+    const Pixel red = rgb(255, 0, 0), blue = rgb(0, 0, 255), green = rgb(0, 255, 0);
+    const Pixel background = rgb(7, 7, 7);
+    Image tall(4, 8, blue);
+    tall.row(6)[1] = graphics::kTransparent;
+    const Image square(4, 4, red), above(3, 3, green);
+    const PlacedPicture placed[] = {{&square, 0, 5}, {&tall, 2, 0}, {&above, 5, -2}};
+    const Image area = composePictures(placed, 8, 10, background);
+    struct Probe {
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {1, 5, red},        {3, 5, blue},       {3, 6, red},        {5, 6, blue},
+        {0, 0, background}, {5, 0, green},      {7, 0, green},      {4, 0, blue},
+        {6, 1, background}, {4, 9, background}, {7, 8, background},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(area.at(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+// The saved picture made row by row, from the bottom up as a BMP file takes it, without the area
+// ever whole, is the saved picture of the whole area.
+TEST(Translation, SavedRowsAreTheSavedPictureOfTheComposedArea) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const int size = kCellSize * scale;
+        Image striped(size, size, graphics::kTransparent);
+        for (int y = 0; y < size; y += 3)
+            for (int x = y % 5; x < size; x += 2)
+                striped.row(y)[x] = rgb(std::uint8_t(x), std::uint8_t(y), 200);
+        CellPictures cells;
+        cells[0] = striped;
+        cells[9] = Image(size, size, rgb(1, 2, 3));
+        cells[39] = striped;
+        const Pixel background = rgb(0x12, 0x34, 0x56);
+        const Image whole = savedImage(composeArea(cells, background, scale), scale);
+
+        const auto placed = windowPlacements(cells, scale);
+        ComposedRows area(placed, kAreaWidth * scale, kAreaHeight * scale,
+                          background | graphics::kOpaque);
+        SavedRows saved(area, scale);
+        ASSERT_EQ(saved.width(), whole.width);
+        ASSERT_EQ(saved.height(), whole.height);
+        std::vector<Pixel> row(std::size_t(saved.width()));
+        for (int y = saved.height() - 1; y >= 0; --y) {
+            saved.row(y, row);
+            ASSERT_EQ(row, std::vector<Pixel>(whole.row(y), whole.row(y) + whole.width)) << y;
+        }
+    }
+}
+
 TEST(Translation, EveryLengthScales) {
     CellPictures cells;
     cells[11] = Image(kCellSize * 3, kCellSize * 3, rgb(9, 9, 9)); // cell 12

@@ -1,6 +1,6 @@
 #include "support/bmp_fixture.h"
 
-#include "graphics/byte_writer.h"
+#include "support/byte_writer.h"
 
 #include <algorithm>
 #include <bit>

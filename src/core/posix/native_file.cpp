@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -28,12 +29,13 @@ constexpr int kMaxLinkHops = 40;
 // Ctrl+C, the system's request to end, the terminal hanging up, and a reader that went away.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// The temporary file being written, for the handler of the ending signals: a fixed buffer, since
-// the handler may neither allocate nor lock, and a lock-free flag, which it may read from any
-// thread. The flag is set once the name is complete and cleared before it changes. Replacements
-// are made one at a time, so one file is enough.
-char heldTemporary[PATH_MAX];
-std::atomic<bool> holdsTemporary{false};
+// The temporary files being written, for the handler of the ending signals: fixed buffers,
+// since the handler may neither allocate nor lock, and a lock-free flag for each, which it may
+// read from any thread. A flag is set once its name is complete and cleared before the name
+// changes. Enough for a group of replacements (file_replace.h) and one more file.
+constexpr std::size_t kHeldSlots = ReplaceGroup::kMaxFiles + 1;
+char heldTemporary[kHeldSlots][PATH_MAX];
+std::atomic<bool> holdsTemporary[kHeldSlots];
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Blocks the ending signals in this thread for its lifetime: one that came between the creation
@@ -55,27 +57,40 @@ private:
     sigset_t previous_;
 };
 
-// A name too long for the buffer cannot have been created (the system refuses it too): nothing is
-// held for it.
-void holdTemporary(const char* path) {
+// A slot that holds no name, or kHeldSlots when every one does. Replacements are made from one
+// thread, so that a slot found free stays free until hold fills it.
+std::size_t freeSlot() {
+    for (std::size_t i = 0; i < kHeldSlots; ++i)
+        if (!holdsTemporary[i].load())
+            return i;
+    return kHeldSlots;
+}
+
+// Called with the ending signals blocked, once the file exists: a name is never held for a file
+// that is not ours. A name too long for the slot cannot have been created (the system refuses
+// it too): nothing is held for it.
+void holdTemporary(std::size_t slot, const char* path) {
     const std::size_t length = std::strlen(path);
-    if (length >= sizeof heldTemporary)
+    if (length >= PATH_MAX)
         return;
-    holdsTemporary.store(false);
-    std::memcpy(heldTemporary, path, length + 1);
-    holdsTemporary.store(true, std::memory_order_release);
+    std::memcpy(heldTemporary[slot], path, length + 1);
+    holdsTemporary[slot].store(true, std::memory_order_release);
 }
 
 // Called once the file is renamed or removed: until then an ending signal removes it, and after
 // the rename the handler's unlink finds no file of that name.
 void releaseTemporary(const char* path) {
-    if (holdsTemporary.load() && std::strcmp(heldTemporary, path) == 0)
-        holdsTemporary.store(false);
+    for (std::size_t i = 0; i < kHeldSlots; ++i)
+        if (holdsTemporary[i].load() && std::strcmp(heldTemporary[i], path) == 0) {
+            holdsTemporary[i].store(false);
+            return;
+        }
 }
 
 extern "C" void removeTemporaryAndEnd(int signal) {
-    if (holdsTemporary.load(std::memory_order_acquire))
-        ::unlink(heldTemporary);
+    for (std::size_t i = 0; i < kHeldSlots; ++i)
+        if (holdsTemporary[i].load(std::memory_order_acquire))
+            ::unlink(heldTemporary[i]);
     // The signal is blocked while its handler runs: raised now, it ends the program with its
     // default action as soon as the handler returns.
     struct sigaction byDefault {};
@@ -152,11 +167,15 @@ FileState stateOf(const fs::path& path) {
 
 int createExclusive(const fs::path& path, unsigned mode, bool& taken) {
     const EndingSignalsBlocked blocked;
+    taken = false;
+    const std::size_t slot = freeSlot();
+    if (slot == kHeldSlots)
+        return -1;
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode_t(mode));
     taken = fd < 0 && errno == EEXIST;
     if (fd >= 0)
-        holdTemporary(path.c_str());
+        holdTemporary(slot, path.c_str());
     return fd;
 }
 
@@ -170,6 +189,35 @@ std::ptrdiff_t writeSome(int fd, const void* data, std::size_t size) {
 
 bool flush(int fd) {
     return ::fsync(fd) == 0;
+}
+
+// fsync(2) would wait for the disk once a file. syncfs(2) has every pending write of the file
+// system on disk at once (others' too); each file's own write errors are then read with
+// sync_file_range(2), which waits for nothing more once they are written. A file system whose
+// syncfs fails has its files flushed one by one, so that the failure is laid where it belongs.
+std::vector<int> flushAll(std::span<const int> fds) {
+    std::vector<int> reasons(fds.size(), 0);
+    std::vector<dev_t> synced, failed;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        struct stat st;
+        if (::fstat(fds[i], &st) != 0) {
+            reasons[i] = errno;
+            continue;
+        }
+        const auto seen = [&](const std::vector<dev_t>& devices) {
+            return std::find(devices.begin(), devices.end(), st.st_dev) != devices.end();
+        };
+        if (!seen(synced) && !seen(failed))
+            (::syncfs(fds[i]) == 0 ? synced : failed).push_back(st.st_dev);
+        const bool flushed =
+            seen(synced) ? ::sync_file_range(fds[i], 0, 0,
+                                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                 SYNC_FILE_RANGE_WAIT_AFTER) == 0
+                         : ::fsync(fds[i]) == 0;
+        if (!flushed)
+            reasons[i] = errno;
+    }
+    return reasons;
 }
 
 bool close(int fd) {

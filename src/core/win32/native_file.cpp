@@ -118,6 +118,14 @@ bool flush(int fd) {
     return false;
 }
 
+// Windows has no flush of many files at once.
+std::vector<int> flushAll(std::span<const int> fds) {
+    std::vector<int> reasons;
+    for (const int fd : fds)
+        reasons.push_back(flush(fd) ? 0 : errno);
+    return reasons;
+}
+
 bool close(int fd) {
     return ::_close(fd) == 0;
 }

@@ -3,6 +3,7 @@
 #include "graphics/file_save.h"
 
 #include "core/errors.h"
+#include "core/posix/ending_signals.h"
 #include "graphics/save_checks.h"
 #include "support/privileges.h"
 #include "support/scratch_dir.h"
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace glyphora::graphics {
@@ -195,6 +198,78 @@ TEST(FileSave, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(test::reasonOf<EWriteError>(save, FileAccess::Write), "the disk is full");
     EXPECT_EQ(readFileBytes(path), old);
     EXPECT_EQ(entries(mountPoint), std::vector<std::string>{"out.bmp"});
+}
+
+// A batch's group of replacements ended at each of its steps in turn (each new file's creation,
+// the flush, each rename, the folder's flush), by SIGKILL as a crash ends it and by SIGTERM as a
+// user does: every target is then wholly old or wholly new, and a new target absent or whole.
+// SIGTERM leaves no temporary file; SIGKILL may leave some, hidden beside their targets as
+// ".<name>.xxxxxx" for the user to recognise.
+TEST(FileSave, AGroupEndedAtAnyStepLeavesEachTargetOldOrNew) {
+    const std::vector<std::string> existing = {"1.bmp", "2.bmp", "3.bmp"};
+    const std::string added = "new.bmp";
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        bool finished = false;
+        for (int step = 1; !finished; ++step) {
+            SCOPED_TRACE("ended at step " + std::to_string(step));
+            ASSERT_LT(step, 50) << "the group never finished";
+            ScratchDir dir;
+            for (const std::string& name : existing)
+                dir.write(name, kOld);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                removeTemporaryFileOnEndingSignals();
+                int steps = 0;
+                ReplaceSeam seam;
+                seam.step = [&] {
+                    if (++steps == step)
+                        ::raise(signal);
+                };
+                OutputGroup group(seam);
+                for (const std::string& name : existing)
+                    group.save(dir.folder() + name, kNew);
+                group.save(dir.folder() + added, kNew);
+                const auto failures = group.commit();
+                ::_exit(std::any_of(failures.begin(), failures.end(),
+                                    [](const std::exception_ptr& f) { return bool(f); }));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            finished = WIFEXITED(status);
+            if (finished) {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                for (const std::string& name : existing)
+                    EXPECT_EQ(readFileBytes(dir.path() / name), kNew) << name;
+                EXPECT_EQ(readFileBytes(dir.path() / added), kNew);
+                EXPECT_EQ(entries(dir.path()),
+                          (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp", "new.bmp"}));
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            for (const std::string& name : existing) {
+                const auto content = readFileBytes(dir.path() / name);
+                EXPECT_TRUE(content == kOld || content == kNew) << name;
+            }
+            if (fs::exists(dir.path() / added)) {
+                EXPECT_EQ(readFileBytes(dir.path() / added), kNew);
+            }
+            for (const std::string& name : entries(dir.path())) {
+                if (name == added ||
+                    std::find(existing.begin(), existing.end(), name) != existing.end())
+                    continue;
+                EXPECT_EQ(signal, SIGKILL) << name << " left behind";
+                const bool hiddenBesideItsTarget =
+                    std::any_of(existing.begin(), existing.end(),
+                                [&](const std::string& target) {
+                                    return name.starts_with("." + target + ".");
+                                }) ||
+                    name.starts_with("." + added + ".");
+                EXPECT_TRUE(hiddenBesideItsTarget) << name;
+            }
+        }
+    }
 }
 
 } // namespace

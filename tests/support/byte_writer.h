@@ -1,5 +1,5 @@
-// Little-endian writing onto the end of a byte buffer, the mirror of ByteCursor: the program's
-// BMP writer and the tests' fixture writer put their fields down with it.
+// Little-endian writing onto the end of a byte buffer, the mirror of ByteCursor: the fixture
+// writer puts the fields of its BMP files down with it.
 #pragma once
 
 #include <cstddef>
