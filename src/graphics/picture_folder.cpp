@@ -20,6 +20,13 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(pathFromUtf8(path), ec);
 }
 
+// The name under which the text names the picture of chars: chars in UTF-8 and ".bmp".
+std::string exactPictureName(std::u32string_view chars) {
+    std::string name = unicode::toUtf8(chars);
+    name += kPictureExtension;
+    return name;
+}
+
 // Set once, before the window opens, and read by every render after.
 std::string& commandLineFolder() {
     static std::string folder;
@@ -47,6 +54,12 @@ std::string absoluteFolder(const std::string& dir) {
     if (!folder.ends_with(kPathSeparator))
         folder += kPathSeparator;
     return folder;
+}
+
+std::string withClosingSeparator(std::string dir) {
+    if (!dir.ends_with('/') && !dir.ends_with(kPathSeparator))
+        dir += kPathSeparator;
+    return dir;
 }
 
 void setCommandLinePictureFolder(std::string folder) {
@@ -90,9 +103,7 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
     if (!canNameFile(c))
         return std::nullopt;
 
-    std::string exact;
-    unicode::appendUtf8(exact, c);
-    exact += kPictureExtension;
+    const std::string exact = exactPictureName(std::u32string_view(&c, 1));
     if (isRegularFile(folder + exact))
         return folder + exact;
 
@@ -114,6 +125,49 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
         if (isRegularFile(folder + name))
             return folder + name;
     return std::nullopt;
+}
+
+// The same comparison as findLetterPicture's, on a listing instead of on probed names: the
+// folded characters of a name as the key, the extension in any letter case, and among the names
+// of one key the exact one first, then byte order.
+SequencePictures SequencePictures::list(const std::string& folder) {
+    SequencePictures pictures;
+    pictures.subfolder_ = folder + std::string(kSequenceSubfolder);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(pathFromUtf8(pictures.subfolder_), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        std::string name = utf8FromPath(it->path().filename());
+        if (name.size() <= kPictureExtension.size() ||
+            !unicode::asciiEqualIgnoringCase(
+                std::string_view(name).substr(name.size() - kPictureExtension.size()),
+                kPictureExtension))
+            continue;
+        const auto characters = unicode::fromUtf8(
+            std::string_view(name).substr(0, name.size() - kPictureExtension.size()),
+            unicode::Mode::Strict);
+        if (!characters || characters->size() < kMinSequenceLength ||
+            characters->size() > kMaxSequenceLength ||
+            !std::all_of(characters->begin(), characters->end(), canNameFile))
+            continue;
+        pictures.longest_ = std::max(pictures.longest_, characters->size());
+        pictures.byName_[unicode::foldCase(*characters)].push_back(std::move(name));
+    }
+    for (auto& [key, names] : pictures.byName_)
+        std::sort(names.begin(), names.end());
+    return pictures;
+}
+
+std::optional<std::string> SequencePictures::find(std::u32string_view characters) const {
+    const auto found = byName_.find(unicode::foldCase(characters));
+    if (found == byName_.end())
+        return std::nullopt;
+    const std::vector<std::string>& names = found->second;
+    const std::string exact = exactPictureName(characters);
+    const bool hasExact = std::binary_search(names.begin(), names.end(), exact);
+    return subfolder_ + (hasExact ? exact : names.front());
 }
 
 } // namespace glyphora::graphics

@@ -5,10 +5,13 @@
 // win32/picture_folder.cpp).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace glyphora::graphics {
 
@@ -45,6 +48,9 @@ std::string_view pictureFolderHelp();
 // working folder. For the folder named on the command line.
 std::string absoluteFolder(const std::string& dir);
 
+// dir with a separator at its end, unless it ends in one (on Windows either slash) already.
+std::string withClosingSeparator(std::string dir);
+
 // The command line's folder for the rest of the run (absoluteFolder form); empty for none.
 void setCommandLinePictureFolder(std::string folder);
 
@@ -61,5 +67,37 @@ bool canNameFile(char32_t c);
 // not a folder, named c in UTF-8 followed by ".bmp", matched without regard to letter case.
 // nullopt when there is none.
 std::optional<std::string> findLetterPicture(const std::string& folder, char32_t c);
+
+// Sequence pictures: files in the subfolder "sequences" of a picture folder, each named by 2 to 8
+// characters followed by ".bmp", serving that sequence of characters in one cell.
+inline constexpr std::string_view kSequenceSubfolder =
+    kPathSeparator == '/' ? "sequences/" : "sequences\\";
+inline constexpr std::size_t kMinSequenceLength = 2;
+inline constexpr std::size_t kMaxSequenceLength = 8;
+
+// The sequence pictures of a picture folder as its subfolder holds them when listed: one listing
+// serves a whole render, so that a keystroke reads the subfolder once rather than once per cell.
+// Names are matched as letter pictures are: without regard to letter case by simple case
+// folding, the exact name first, then the first matching name in byte order. Files whose names
+// cannot serve a sequence (too short or long, a character that cannot name a file, another
+// extension) and folders are left out.
+class SequencePictures {
+public:
+    SequencePictures() = default;
+    // folder ends in a separator; no subfolder, or one that cannot be read, lists nothing.
+    static SequencePictures list(const std::string& folder);
+
+    bool empty() const { return byName_.empty(); }
+    // The most characters that any listed sequence has; 0 when there is none.
+    std::size_t longest() const { return longest_; }
+    // The full path of the picture of exactly these characters, or nullopt.
+    std::optional<std::string> find(std::u32string_view characters) const;
+
+private:
+    std::string subfolder_;
+    // The case-folded characters of a name and the file names carrying them, in byte order.
+    std::unordered_map<std::u32string, std::vector<std::string>> byName_;
+    std::size_t longest_ = 0;
+};
 
 } // namespace glyphora::graphics

@@ -34,7 +34,11 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     const std::string folder = graphics::choosePictureFolder(
         {options.pictures ? graphics::absoluteFolder(*options.pictures) : std::string(),
          graphics::userPictureFolder(), graphics::executableFolder()});
-    return runRender(options, folder, {std::cin, std::cout, std::cerr, streams.errorIsTerminal});
+    // Messages name a picture as the user named its folder.
+    const std::string shownFolder =
+        options.pictures ? graphics::withClosingSeparator(*options.pictures) : folder;
+    const RunStreams runStreams{std::cin, std::cout, std::cerr, streams.errorIsTerminal};
+    return runRender(options, folder, shownFolder, runStreams);
 }
 
 } // namespace glyphora::render_cli

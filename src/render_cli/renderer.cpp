@@ -36,15 +36,25 @@ int fitRowTop(int row) {
 
 } // namespace
 
-Renderer::Renderer(const RenderOptions& options, std::string folder)
-    : options_(options), folder_(std::move(folder)) {}
-
-const std::string& Renderer::letterPath(char32_t c) {
-    auto found = paths_.find(c);
-    if (found == paths_.end())
-        found = paths_.emplace(c, render::cellPicturePath(folder_, std::u32string(1, c), 1)).first;
-    return found->second;
+graphics::Image loadNamedPicture(const std::string& path, int size, const std::string& folder,
+                                 const std::string& shownFolder) {
+    try {
+        return render::loadCellPicture(path, size, size);
+    } catch (const EFOpenError&) {
+        throw;
+    } catch (const Exception& e) {
+        throw Exception(shownFolder + path.substr(folder.size()) + ": " + e.message());
+    }
 }
+
+std::vector<std::uint8_t> encodePicture(graphics::Image image, Format format) {
+    if (format == Format::Png)
+        return encodePng(image);
+    return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
+}
+
+Renderer::Renderer(const RenderOptions& options, std::string folder, std::string shownFolder)
+    : options_(options), lookup_(std::move(folder)), shownFolder_(std::move(shownFolder)) {}
 
 const graphics::Image& Renderer::picture(const std::string& path) {
     auto found = pictures_.find(path);
@@ -52,7 +62,7 @@ const graphics::Image& Renderer::picture(const std::string& path) {
         Decoded decoded;
         const int size = render::kCellSize * options_.scale;
         try {
-            decoded.image = render::loadCellPicture(path, size, size);
+            decoded.image = loadNamedPicture(path, size, lookup_.folder(), shownFolder_);
         } catch (const Exception&) {
             decoded.error = std::current_exception();
         }
@@ -69,9 +79,9 @@ graphics::Image Renderer::compose(const std::u32string& text) {
         options_.transparent ? graphics::kTransparent : options_.background;
     if (options_.layout == Layout::Window) {
         render::CellPictures cells;
-        const std::string blank = render::cellPicturePath(folder_, {}, 1);
+        const auto paths = lookup_.windowCellPaths(text);
         for (std::size_t k = 0; k < cells.size(); ++k)
-            cells[k] = picture(k < text.size() ? letterPath(text[k]) : blank);
+            cells[k] = picture(paths[k]);
         const graphics::Image area = render::composePictures(
             render::windowPlacements(cells, scale), render::kAreaWidth * scale,
             render::kAreaHeight * scale, background);
@@ -80,11 +90,12 @@ graphics::Image Renderer::compose(const std::u32string& text) {
 
     if (text.empty())
         throw EInvalidOperation("The text is empty: the fit layout has nothing to draw");
+    const std::vector<const std::string*> paths = lookup_.cellPaths(text);
     // Rows are counted in 64 bits: a text of any length must not wrap the picture's size.
-    const std::int64_t rows = std::int64_t((text.size() - 1) / render::kColumnCount) + 1;
+    const std::int64_t rows = std::int64_t((paths.size() - 1) / render::kColumnCount) + 1;
     const std::int64_t blocks = (rows - 1) / render::kRowCount;
     const std::int64_t tallest = (blocks + 1) * kFitRowBlock * scale;
-    const int columns = int(std::min<std::size_t>(text.size(), render::kColumnCount));
+    const int columns = int(std::min<std::size_t>(paths.size(), render::kColumnCount));
     const int width = (fitColumnLeft(columns - 1) + render::kCellSize) * scale;
     if (tallest * width > kMaxFitPixels)
         throw EInvalidOperation(
@@ -92,9 +103,9 @@ graphics::Image Renderer::compose(const std::u32string& text) {
             " characters at scale " + std::to_string(scale));
     const int height = (fitRowTop(int(rows - 1)) + render::kCellSize) * scale;
     std::vector<const graphics::Image*> images;
-    images.reserve(text.size());
-    for (char32_t c : text)
-        images.push_back(&picture(letterPath(c)));
+    images.reserve(paths.size());
+    for (const std::string* path : paths)
+        images.push_back(&picture(*path));
     std::vector<render::PlacedPicture> placed;
     placed.reserve(images.size());
     for (std::size_t i = 0; i < images.size(); ++i)
@@ -104,14 +115,7 @@ graphics::Image Renderer::compose(const std::u32string& text) {
 }
 
 std::vector<std::uint8_t> Renderer::render(std::string_view utf8Text) {
-    std::u32string text = unicode::upperCase(unicode::fromUtf8(utf8Text));
-    // The window's text box holds at most one character per cell.
-    if (options_.layout == Layout::Window && text.size() > std::size_t(render::kCellCount))
-        text.resize(std::size_t(render::kCellCount));
-    graphics::Image image = compose(text);
-    if (options_.format == Format::Png)
-        return encodePng(image);
-    return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
+    return encodePicture(compose(unicode::upperCase(unicode::fromUtf8(utf8Text))), options_.format);
 }
 
 } // namespace glyphora::render_cli

@@ -11,18 +11,6 @@
 namespace glyphora::render_cli {
 namespace {
 
-void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                 std::ostream& out) {
-    if (path != "-") {
-        graphics::saveOutputFile(path, bytes);
-        return;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out)
-        throw EWriteError();
-}
-
 enum class LineRead { Whole, Cut, End };
 
 // More than any layout draws: the window's takes 40 characters, the fit layout refuses a text of
@@ -61,8 +49,21 @@ LineRead readLine(std::istream& in, std::string& line) {
 
 } // namespace
 
-int runRender(const RenderOptions& options, const std::string& folder, RunStreams streams) {
-    Renderer renderer(options, folder);
+void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                 std::ostream& out) {
+    if (path != "-") {
+        graphics::saveOutputFile(path, bytes);
+        return;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out)
+        throw EWriteError();
+}
+
+int runRender(const RenderOptions& options, const std::string& folder,
+              const std::string& shownFolder, RunStreams streams) {
+    Renderer renderer(options, folder, shownFolder);
     auto report = [&streams](const std::string& where, const std::exception& e) {
         streams.err << kProgramName << ": " << where << e.what() << '\n';
     };

@@ -95,9 +95,9 @@ protected:
 // What the window saves for a text already upper-cased and cut, made by the library.
 std::string WindowPicture(const std::string& folder, std::u32string text, Pixel background) {
     render::CellPictures cells;
-    for (int k = 1; k <= render::kCellCount; ++k)
-        cells[std::size_t(k - 1)] =
-            render::loadCellPicture(render::cellPicturePath(folder, text, k));
+    const auto paths = render::cellPicturePaths(folder, text);
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        cells[k] = render::loadCellPicture(paths[k]);
     return Text(
         graphics::encodeBmp(render::savedPicture(render::composeArea(cells, background)), 32));
 }
@@ -213,11 +213,14 @@ const Failure kFailures[] = {
      {"--pictures", "@none", "-o", "@out.bmp", "A"},
      1,
      "glyphora-render: Cannot open file @none/blank.bmp\n"},
-    {"BrokenPicture", {"-o", "@out.bmp", "AX"}, 1, "glyphora-render: Bitmap image is not valid\n"},
+    {"BrokenPicture",
+     {"-o", "@out.bmp", "AX"},
+     1,
+     "glyphora-render: @img/X.bmp: Bitmap image is not valid\n"},
     {"BrokenPictureToStandardOutput",
      {"-o", "-", "--format", "bmp", "x"},
      1,
-     "glyphora-render: Bitmap image is not valid\n"},
+     "glyphora-render: @img/X.bmp: Bitmap image is not valid\n"},
     {"OutputFolderMissing",
      {"-o", "@none/out.bmp", "A"},
      1,
@@ -278,6 +281,50 @@ TEST_F(ProgramTest, ATextWithCharactersWithoutPicturesIsNoError) {
     EXPECT_TRUE(fs::exists(Out("out.bmp")));
 }
 
+// Relative to the working folder, a picture is named as the user named its folder.
+TEST_F(ProgramTest, APictureThatDoesNotReadIsNamedAsTheFolderWasGiven) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const ProgramRun run = runRenderProgram({"--pictures", "img", "-o", "out.bmp", "X"});
+    fs::current_path(before);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: img/X.bmp: Bitmap image is not valid\n");
+}
+
+// ---- sequence pictures ----
+
+constexpr Pixel kThColour = rgb(0, 150, 60);
+constexpr Pixel kEColour = rgb(250, 200, 0);
+
+TEST_F(ProgramTest, ASequencePictureFillsOneCellForItsCharacters) {
+    Write("E.bmp", Solid(kEColour));
+    Write("T.bmp", Solid(rgb(1, 1, 1)));
+    Write("sequences/TH.bmp", Solid(kThColour, 9, 9));
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "--layout", "fit", "the"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bitmap picture = graphics::loadBmpFile(Out("out.bmp"));
+    // Two cells, not three: TH, then E.
+    ASSERT_EQ(picture.width, 61 + 55);
+    ASSERT_EQ(picture.height, 55);
+    const auto at = [&](int x, int y) {
+        return picture.pixels[std::size_t(y * picture.width + x)];
+    };
+    for (const int y : {0, 27}) {
+        EXPECT_EQ(at(0, y), kThColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(54, y), kThColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(61, y), kEColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(115, y), kEColour | graphics::kOpaque) << y;
+    }
+}
+
+TEST_F(ProgramTest, ASequencePictureThatDoesNotReadIsNamed) {
+    dir.write("img/sequences/AB.bmp", std::string("BM too short"));
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "ab"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: " + Folder() + "sequences/AB.bmp: Stream read error\n");
+    EXPECT_FALSE(fs::exists(Out("out.bmp")));
+}
+
 // A blank picture followed by a hole of gigabytes, as truncate leaves one: the file is read up
 // to the end of the pixels that its header places, and the cells show the picture as they do
 // without the hole.
@@ -314,7 +361,8 @@ TEST_F(ProgramTest, AStreamNamedAsTheOutputIsWrittenInPlace) {
 TEST_F(ProgramTest, ABatchNumbersItsFilesByLineAndGoesOnPastAFailingLine) {
     const ProgramRun run = Run({"-o", Out("label-%03d.bmp")}, "ab\nx\n\nЖa\r\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "glyphora-render: line 2: Bitmap image is not valid\n");
+    EXPECT_EQ(run.err,
+              "glyphora-render: line 2: " + Folder() + "X.bmp: Bitmap image is not valid\n");
     EXPECT_EQ(Read("label-001.bmp"), WindowPicture(Folder(), U"AB", graphics::kOpaque | 0xFFFFFF));
     EXPECT_FALSE(fs::exists(Out("label-002.bmp")));
     EXPECT_EQ(Read("label-003.bmp"), WindowPicture(Folder(), U"", graphics::kOpaque | 0xFFFFFF));
