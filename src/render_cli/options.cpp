@@ -100,7 +100,8 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     static constexpr cli::OptionSpec kOptions[] = {
         {"--help", 'h'},       {"--version"},           {"--output", 'o', true},
         {"--format", 0, true}, {"--pictures", 0, true}, {"--background", 0, true},
-        {"--scale", 0, true},  {"--layout", 0, true},
+        {"--scale", 0, true},  {"--layout", 0, true},   {"--check"},
+        {"--sheet"},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
@@ -121,6 +122,11 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             help = true;
         } else if (name == "--version") {
             version = true;
+        } else if (name == "--check" || name == "--sheet") {
+            const Task task = name == "--check" ? Task::Check : Task::Sheet;
+            if (options.task != Task::Render && options.task != task)
+                return "--check and --sheet cannot be given together";
+            options.task = task;
         } else if (name == "--output") {
             if (v.empty())
                 return "option '--output' needs a file name";
@@ -170,6 +176,13 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
         return result;
     }
 
+    if (options.task != Task::Render && options.text)
+        return usage("--check and --sheet take no text: '" + *options.text + "'");
+    if (options.task == Task::Check) {
+        if (output)
+            return usage("--check writes its report to standard output, not to a file");
+        return result;
+    }
     if (!output)
         return usage("no output file: give one with -o FILE");
     options.output = *output;
@@ -188,7 +201,7 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     }
     if (options.transparent && options.format != Format::Png)
         return usage("a transparent background needs PNG output");
-    if (!options.text) {
+    if (!options.text && options.task == Task::Render) {
         if (options.output == "-")
             return usage("a batch writes one file per line: give -o a name with %d in it");
         auto numbered = parseNumberedName(options.output);
@@ -211,6 +224,8 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
 std::string renderHelpText() {
     return "Usage: glyphora-render [options] -o FILE TEXT\n"
            "       glyphora-render [options] -o NAME-%03d.png < LINES\n"
+           "       glyphora-render [--pictures DIR] --check\n"
+           "       glyphora-render [options] --sheet -o FILE\n"
            "Makes the picture of TEXT that Glyphora's window saves, or one picture for every\n"
            "line of standard input.\n"
            "\n"
@@ -222,6 +237,12 @@ std::string renderHelpText() {
            "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
            "  --layout window|fit    the window's picture (default), or the cells of the text\n"
            "                         alone, ten to a row, for a text of any length\n"
+           "  --check                report on the picture folder: its characters and\n"
+           "                         sequences, and the files that do not read, clash or\n"
+           "                         serve no text; exit status 1 when a picture does not\n"
+           "                         read or blank.bmp is missing\n"
+           "  --sheet                one picture of every picture in the folder, each with\n"
+           "                         its code points beneath it\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version number and exit\n"
            "\n" +

@@ -23,6 +23,8 @@ inline constexpr int kMaxScale = 8;
 
 enum class Format { Bmp, Png };
 enum class Layout { Window, Fit };
+// What a run makes: pictures of texts, the report of --check, or the picture of --sheet.
+enum class Task { Render, Check, Sheet };
 
 // The output name of a batch: the line number in place of its one %d (or %Nd, %0Nd); "%%"
 // stands for a percent sign.
@@ -36,6 +38,7 @@ struct NumberedName {
 };
 
 struct RenderOptions {
+    Task task = Task::Render;
     // The text of a single picture; nullopt for a batch from standard input.
     std::optional<std::string> text;
     // The file to write; "-" for standard output.

@@ -1,6 +1,7 @@
 #include "render_cli/program.h"
 
 #include "graphics/picture_folder.h"
+#include "render_cli/folder_tasks.h"
 #include "render_cli/options.h"
 #include "render_cli/run.h"
 
@@ -27,7 +28,7 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     const RenderOptions& options = line.options;
     // A closed input would read as an empty batch, and the run would end well having made
     // nothing.
-    if (!options.text && streams.inputClosed) {
+    if (options.task == Task::Render && !options.text && streams.inputClosed) {
         std::cerr << kProgramName << ": cannot read the lines: standard input is closed\n";
         return kExitFailed;
     }
@@ -38,6 +39,14 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     const std::string shownFolder =
         options.pictures ? graphics::withClosingSeparator(*options.pictures) : folder;
     const RunStreams runStreams{std::cin, std::cout, std::cerr, streams.errorIsTerminal};
+    switch (options.task) {
+    case Task::Check:
+        return runCheck(folder, shownFolder, runStreams);
+    case Task::Sheet:
+        return runSheet(options, folder, shownFolder, runStreams);
+    case Task::Render:
+        break;
+    }
     return runRender(options, folder, shownFolder, runStreams);
 }
 
