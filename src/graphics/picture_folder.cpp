@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -127,17 +128,16 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
     return std::nullopt;
 }
 
-// The same comparison as findLetterPicture's, on a listing instead of on probed names: the
-// folded characters of a name as the key, the extension in any letter case, and among the names
-// of one key the exact one first, then byte order.
-SequencePictures SequencePictures::list(const std::string& folder) {
-    SequencePictures pictures;
-    pictures.subfolder_ = folder + std::string(kSequenceSubfolder);
+// The names in a sequence subfolder that can serve a sequence. Read through without a call per
+// entry: the directory entry tells a file, a folder and a link apart.
+std::shared_ptr<SequencePictures::Listing> SequencePictures::read(const std::string& subfolder) {
+    auto listing = std::make_shared<Listing>();
     std::error_code ec;
-    std::filesystem::directory_iterator it(pathFromUtf8(pictures.subfolder_), ec);
+    std::filesystem::directory_iterator it(pathFromUtf8(subfolder), ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError))
+        const bool link = it->is_symlink(typeError);
+        if (!link && !it->is_regular_file(typeError))
             continue;
         std::string name = utf8FromPath(it->path().filename());
         if (name.size() <= kPictureExtension.size() ||
@@ -152,22 +152,57 @@ SequencePictures SequencePictures::list(const std::string& folder) {
             characters->size() > kMaxSequenceLength ||
             !std::all_of(characters->begin(), characters->end(), canNameFile))
             continue;
-        pictures.longest_ = std::max(pictures.longest_, characters->size());
-        pictures.byName_[unicode::foldCase(*characters)].push_back(std::move(name));
+        listing->longest = std::max(listing->longest, characters->size());
+        listing->byName[unicode::foldCase(*characters)].push_back({std::move(name), link});
     }
-    for (auto& [key, names] : pictures.byName_)
+    for (auto& [key, names] : listing->byName)
         std::sort(names.begin(), names.end());
+    return listing;
+}
+
+// The same comparison as findLetterPicture's, on a listing instead of on probed names: the
+// folded characters of a name as the key, the extension in any letter case, and among the names
+// of one key the exact one first, then byte order.
+SequencePictures SequencePictures::list(const std::string& folder) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+
+    SequencePictures pictures;
+    pictures.subfolder_ = folder + std::string(kSequenceSubfolder);
+    std::error_code ec;
+    const auto modified = std::filesystem::last_write_time(pathFromUtf8(pictures.subfolder_), ec);
+    if (ec)
+        return pictures;
+    const std::lock_guard lock(mutex);
+    std::shared_ptr<const Listing>& kept = listings[pictures.subfolder_];
+    if (!kept || kept->modified != modified || kept->listedAt - kept->modified < kRelistWithin) {
+        auto listing = read(pictures.subfolder_);
+        listing->modified = modified;
+        listing->listedAt = std::filesystem::file_time_type::clock::now();
+        kept = std::move(listing);
+    }
+    pictures.listing_ = kept;
     return pictures;
 }
 
 std::optional<std::string> SequencePictures::find(std::u32string_view characters) const {
-    const auto found = byName_.find(unicode::foldCase(characters));
-    if (found == byName_.end())
+    if (!listing_)
         return std::nullopt;
-    const std::vector<std::string>& names = found->second;
-    const std::string exact = exactPictureName(characters);
-    const bool hasExact = std::binary_search(names.begin(), names.end(), exact);
-    return subfolder_ + (hasExact ? exact : names.front());
+    const auto found = listing_->byName.find(unicode::foldCase(characters));
+    if (found == listing_->byName.end())
+        return std::nullopt;
+    const std::vector<Name>& names = found->second;
+    const Name exact{exactPictureName(characters)};
+    const auto exactAt = std::lower_bound(names.begin(), names.end(), exact);
+    auto serves = [this](const Name& name) {
+        return !name.link || isRegularFile(subfolder_ + name.name);
+    };
+    if (exactAt != names.end() && exactAt->name == exact.name && serves(*exactAt))
+        return subfolder_ + exactAt->name;
+    for (const Name& name : names)
+        if (serves(name))
+            return subfolder_ + name.name;
+    return std::nullopt;
 }
 
 } // namespace glyphora::graphics

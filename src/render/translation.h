@@ -30,9 +30,6 @@ public:
     explicit PictureLookup(std::string folder);
 
     const std::string& folder() const { return folder_; }
-    std::string blankPath() const;
-    // The file a cell shows for the one character c.
-    const std::string& characterPath(char32_t c);
     // One file per cell that text fills, in reading order; as many as the text has characters
     // when the folder has no sequence pictures. The paths are the lookup's own, kept as long as
     // it lives, so that a long text costs a pointer per cell.
@@ -43,6 +40,9 @@ public:
     std::array<std::string, kCellCount> windowCellPaths(std::u32string_view text);
 
 private:
+    std::string blankPath() const;
+    // The file a cell shows for the one character c.
+    const std::string& characterPath(char32_t c);
     const std::string* sequencePath(std::u32string_view characters);
 
     std::string folder_;

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
+#include <optional>
 #include <system_error>
 
 namespace glyphora::render_cli {

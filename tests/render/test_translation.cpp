@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -151,6 +152,36 @@ TEST_F(Sequences, OfTwoNamesForOneSequenceTheExactOneServesThenTheFirstInByteOrd
     const std::string sequences = dir.folder() + std::string(graphics::kSequenceSubfolder);
     EXPECT_EQ(cells[0], sequences + "TH.bmp");
     EXPECT_EQ(cells[1], sequences + "nG.bmp");
+}
+
+// A subfolder long unchanged is listed once and its listing used again; an entry added, removed
+// or renamed since shows at the next render all the same.
+TEST(Translation, TheSequenceFolderAsItIsNowWhateverWasListedBefore) {
+    ScratchDir dir;
+    for (const char* name : {"blank.bmp", "T.bmp", "H.bmp", "sequences/HT.bmp"})
+        dir.write(name, tinyPicture());
+    const std::filesystem::path sequences = dir.path() / "sequences";
+    const auto still = [&] {
+        std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences) -
+                                                        std::chrono::hours(1));
+    };
+    const auto firstCell = [&] {
+        const std::string path = cellPicturePaths(dir.folder(), U"THT")[0];
+        return path.substr(dir.folder().size());
+    };
+    const std::string inSequences(graphics::kSequenceSubfolder);
+    still();
+    EXPECT_EQ(firstCell(), "T.bmp");
+    dir.write("sequences/TH.bmp", tinyPicture());
+    EXPECT_EQ(firstCell(), inSequences + "TH.bmp");
+    still();
+    EXPECT_EQ(firstCell(), inSequences + "TH.bmp");
+    std::filesystem::rename(sequences / "TH.bmp", sequences / "THT.bmp");
+    EXPECT_EQ(firstCell(), inSequences + "THT.bmp");
+    still();
+    EXPECT_EQ(firstCell(), inSequences + "THT.bmp");
+    std::filesystem::remove(sequences / "THT.bmp");
+    EXPECT_EQ(firstCell(), "T.bmp");
 }
 
 TEST(Translation, AnEmptySequenceFolderChangesNothing) {
