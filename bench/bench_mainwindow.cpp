@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -133,6 +134,10 @@ std::string SequenceFolder(int count) {
         std::filesystem::copy_file(std::filesystem::path(GLYPHORA_IMG_DIR) / "A.bmp",
                                    root / "img" / "sequences" / (name + ".bmp"));
     }
+    // As a folder that has been still for a while: its listing is then kept between keystrokes.
+    const auto sequences = root / "img" / "sequences";
+    std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences) -
+                                                    std::chrono::hours(1));
     return root.string() + "/";
 }
 
