@@ -28,6 +28,12 @@ std::string exactPictureName(std::u32string_view chars) {
     return name;
 }
 
+// A folder as the system calls take it: Windows' C runtime finds no folder whose name ends in a
+// separator.
+std::filesystem::path withoutClosingSeparator(std::string_view folder) {
+    return pathFromUtf8(std::string(folder.substr(0, folder.size() - 1)));
+}
+
 // Set once, before the window opens, and read by every render after.
 std::string& commandLineFolder() {
     static std::string folder;
@@ -133,7 +139,7 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
 std::shared_ptr<SequencePictures::Listing> SequencePictures::read(const std::string& subfolder) {
     auto listing = std::make_shared<Listing>();
     std::error_code ec;
-    std::filesystem::directory_iterator it(pathFromUtf8(subfolder), ec);
+    std::filesystem::directory_iterator it(withoutClosingSeparator(subfolder), ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         const bool link = it->is_symlink(typeError);
@@ -170,7 +176,8 @@ SequencePictures SequencePictures::list(const std::string& folder) {
     SequencePictures pictures;
     pictures.subfolder_ = folder + std::string(kSequenceSubfolder);
     std::error_code ec;
-    const auto modified = std::filesystem::last_write_time(pathFromUtf8(pictures.subfolder_), ec);
+    const auto modified =
+        std::filesystem::last_write_time(withoutClosingSeparator(pictures.subfolder_), ec);
     if (ec)
         return pictures;
     const std::lock_guard lock(mutex);

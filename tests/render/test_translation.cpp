@@ -102,7 +102,8 @@ TEST_P(Sequences, TheLongestSequenceWithAPictureFillsOneCell) {
     const auto cells = cellPicturePaths(dir.folder(), t.text);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const std::string expected = k < t.expected.size() ? t.expected[k] : "blank.bmp";
-        EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(cells[k]), dir.path() / expected))
+        EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(cells[k]),
+                                                dir.path() / pathFromUtf8(expected)))
             << "cell " << k + 1 << ": " << cells[k];
     }
 }
@@ -161,6 +162,11 @@ TEST(Translation, TheSequenceFolderAsItIsNowWhateverWasListedBefore) {
     for (const char* name : {"blank.bmp", "T.bmp", "H.bmp", "sequences/HT.bmp"})
         dir.write(name, tinyPicture());
     const std::filesystem::path sequences = dir.path() / "sequences";
+    // Windows' C runtime sets no folder's time.
+    std::error_code ec;
+    std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences), ec);
+    if (ec)
+        GTEST_SKIP() << "a folder's time cannot be set here: " << ec.message();
     const auto still = [&] {
         std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences) -
                                                         std::chrono::hours(1));
