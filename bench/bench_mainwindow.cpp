@@ -1,5 +1,6 @@
-// The main window's figures: a keystroke to the repainted cells with the default picture set and
-// with 40 different pictures of 2048 x 2048 at 32 bits, the resident memory with those shown,
+// The main window's figures: a keystroke to the repainted cells with the default picture set (also
+// beside an empty sequences/ subfolder and beside 200 sequence pictures) and with 40 different
+// pictures of 2048 x 2048 at 32 bits, the resident memory with those shown,
 // and the time from the program's start to its first painted window.
 //
 // Runs on the platform that QT_QPA_PLATFORM or DISPLAY give (under Xvfb: DISPLAY=:N), else
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -116,6 +118,46 @@ void BM_KeystrokeDefaultPictures(benchmark::State& state) {
     CloseWindow();
 }
 BENCHMARK(BM_KeystrokeDefaultPictures)->Unit(benchmark::kMillisecond);
+
+// The default pictures copied into a folder of their own with a sequences/ subfolder holding
+// the first `count` of the two-letter sequences AA, AB, ... (a copy of A.bmp each): the default
+// text holds several of them (AN, AT, BY, DE ...), so a keystroke both lists and matches them.
+std::string SequenceFolder(int count) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("glyphora-bench-sequences-" + std::to_string(count));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "img" / "sequences");
+    for (const auto& entry : std::filesystem::directory_iterator(GLYPHORA_IMG_DIR))
+        std::filesystem::copy_file(entry.path(), root / "img" / entry.path().filename());
+    for (int i = 0; i < count; ++i) {
+        const std::string name{char('A' + i / 26), char('A' + i % 26)};
+        std::filesystem::copy_file(std::filesystem::path(GLYPHORA_IMG_DIR) / "A.bmp",
+                                   root / "img" / "sequences" / (name + ".bmp"));
+    }
+    // As a folder that has been still for a while: its listing is then kept between keystrokes.
+    const auto sequences = root / "img" / "sequences";
+    std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences) -
+                                                    std::chrono::hours(1));
+    return root.string() + "/";
+}
+
+void KeystrokesWithSequences(benchmark::State& state, int count) {
+    const std::string folder = SequenceFolder(count);
+    OpenWindow(folder, "TRANSLATOR    BY      TALVEN    DESIGN");
+    Keystrokes(state, QStringLiteral("N"));
+    CloseWindow();
+    std::filesystem::remove_all(folder);
+}
+
+void BM_KeystrokeEmptySequenceFolder(benchmark::State& state) {
+    KeystrokesWithSequences(state, 0);
+}
+BENCHMARK(BM_KeystrokeEmptySequenceFolder)->Unit(benchmark::kMillisecond);
+
+void BM_Keystroke200SequencePictures(benchmark::State& state) {
+    KeystrokesWithSequences(state, 200);
+}
+BENCHMARK(BM_Keystroke200SequencePictures)->Unit(benchmark::kMillisecond);
 
 // 40 pictures of 2048 x 2048 at 32 bits, each its own colours, named by 40 characters.
 const std::string& BigPictureFolder() {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace glyphora::graphics;
-using glyphora::render::cellPicturePath;
+using glyphora::render::cellPicturePaths;
 using glyphora::render::kCellCount;
 
 std::string utf8(char32_t c) {
@@ -126,8 +126,7 @@ void BM_FortyMisses(benchmark::State& state) {
 void BM_FortyCellPaths(benchmark::State& state) {
     const PictureFolderFixture dir(false);
     for (auto _ : state)
-        for (int k = 1; k <= kCellCount; ++k)
-            benchmark::DoNotOptimize(cellPicturePath(dir.folder(), kDefaultText, k));
+        benchmark::DoNotOptimize(cellPicturePaths(dir.folder(), kDefaultText));
     state.counters["files"] = double(dir.count());
 }
 

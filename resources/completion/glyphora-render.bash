@@ -45,7 +45,7 @@ _glyphora_render() {
     if [[ $cur == -* ]]; then
         local options="-o --output --text-file --format --pictures --alphabet
             --list-alphabets --background --scale --layout
-            --direction --columns --gap --proportional -h --help -V --version"
+            --direction --columns --gap --proportional --check --sheet -h --help -V --version"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     fi
 }

@@ -12,5 +12,7 @@ complete -c glyphora-render -l direction -x -a 'ltr rtl ttb' -d 'The writing dir
 complete -c glyphora-render -l columns -x -d 'Cells in a row of the fit layout'
 complete -c glyphora-render -l gap -x -d 'Pixels between cells of the fit layout'
 complete -c glyphora-render -l proportional -d 'Each picture as wide as its own pixels'
+complete -c glyphora-render -l check -d 'Report on the picture folder'
+complete -c glyphora-render -l sheet -d 'One picture of every picture in the folder'
 complete -c glyphora-render -s h -l help -d 'Show the help and exit'
 complete -c glyphora-render -s V -l version -d 'Show the version number and exit'

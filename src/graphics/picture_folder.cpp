@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +19,19 @@ constexpr std::string_view kPictureExtension = ".bmp";
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(pathFromUtf8(path), ec);
+}
+
+// The name under which the text names the picture of chars: chars in UTF-8 and ".bmp".
+std::string exactPictureName(std::u32string_view chars) {
+    std::string name = unicode::toUtf8(chars);
+    name += kPictureExtension;
+    return name;
+}
+
+// A folder as the system calls take it: Windows' C runtime finds no folder whose name ends in a
+// separator.
+std::filesystem::path withoutClosingSeparator(std::string_view folder) {
+    return pathFromUtf8(std::string(folder.substr(0, folder.size() - 1)));
 }
 
 // Set once, before the window opens, and read by every render after.
@@ -70,6 +84,12 @@ std::optional<std::string> commandLineFolderProblem(const std::string& dir) {
     if (std::filesystem::is_directory(pathFromUtf8(dir), ec))
         return std::nullopt;
     return "--pictures: no folder '" + dir + "'";
+}
+
+std::string withClosingSeparator(std::string dir) {
+    if (!dir.ends_with('/') && !dir.ends_with(kPathSeparator))
+        dir += kPathSeparator;
+    return dir;
 }
 
 void setCommandLinePictureFolder(std::string folder) {
@@ -183,9 +203,7 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
     if (!canNameFile(c))
         return std::nullopt;
 
-    std::string exact;
-    unicode::appendUtf8(exact, c);
-    exact += kPictureExtension;
+    const std::string exact = exactPictureName(std::u32string_view(&c, 1));
     if (isRegularFile(folder + exact))
         return folder + exact;
 
@@ -206,6 +224,84 @@ std::optional<std::string> findLetterPicture(const std::string& folder, char32_t
     for (const std::string& name : names)
         if (isRegularFile(folder + name))
             return folder + name;
+    return std::nullopt;
+}
+
+// The names in a sequence subfolder that can serve a sequence. Read through without a call per
+// entry: the directory entry tells a file, a folder and a link apart.
+std::shared_ptr<SequencePictures::Listing> SequencePictures::read(const std::string& subfolder) {
+    auto listing = std::make_shared<Listing>();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(withoutClosingSeparator(subfolder), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        const bool link = it->is_symlink(typeError);
+        if (!link && !it->is_regular_file(typeError))
+            continue;
+        std::string name = utf8FromPath(it->path().filename());
+        if (name.size() <= kPictureExtension.size() ||
+            !unicode::asciiEqualIgnoringCase(
+                std::string_view(name).substr(name.size() - kPictureExtension.size()),
+                kPictureExtension))
+            continue;
+        const auto characters = unicode::fromUtf8(
+            std::string_view(name).substr(0, name.size() - kPictureExtension.size()),
+            unicode::Mode::Strict);
+        if (!characters || characters->size() < kMinSequenceLength ||
+            characters->size() > kMaxSequenceLength ||
+            !std::all_of(characters->begin(), characters->end(), canNameFile))
+            continue;
+        listing->longest = std::max(listing->longest, characters->size());
+        listing->byName[unicode::foldCase(*characters)].push_back({std::move(name), link});
+    }
+    for (auto& [key, names] : listing->byName)
+        std::sort(names.begin(), names.end());
+    return listing;
+}
+
+// The same comparison as findLetterPicture's, on a listing instead of on probed names: the
+// folded characters of a name as the key, the extension in any letter case, and among the names
+// of one key the exact one first, then byte order.
+SequencePictures SequencePictures::list(const std::string& folder) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+
+    SequencePictures pictures;
+    pictures.subfolder_ = folder + std::string(kSequenceSubfolder);
+    std::error_code ec;
+    const auto modified =
+        std::filesystem::last_write_time(withoutClosingSeparator(pictures.subfolder_), ec);
+    if (ec)
+        return pictures;
+    const std::lock_guard lock(mutex);
+    std::shared_ptr<const Listing>& kept = listings[pictures.subfolder_];
+    if (!kept || kept->modified != modified || kept->listedAt - kept->modified < kRelistWithin) {
+        auto listing = read(pictures.subfolder_);
+        listing->modified = modified;
+        listing->listedAt = std::filesystem::file_time_type::clock::now();
+        kept = std::move(listing);
+    }
+    pictures.listing_ = kept;
+    return pictures;
+}
+
+std::optional<std::string> SequencePictures::find(std::u32string_view characters) const {
+    if (!listing_)
+        return std::nullopt;
+    const auto found = listing_->byName.find(unicode::foldCase(characters));
+    if (found == listing_->byName.end())
+        return std::nullopt;
+    const std::vector<Name>& names = found->second;
+    const Name exact{exactPictureName(characters)};
+    const auto exactAt = std::lower_bound(names.begin(), names.end(), exact);
+    auto serves = [this](const Name& name) {
+        return !name.link || isRegularFile(subfolder_ + name.name);
+    };
+    if (exactAt != names.end() && exactAt->name == exact.name && serves(*exactAt))
+        return subfolder_ + exactAt->name;
+    for (const Name& name : names)
+        if (serves(name))
+            return subfolder_ + name.name;
     return std::nullopt;
 }
 

@@ -1,14 +1,19 @@
 // Where the letter pictures live and which file, if any, serves a character. Plain C++ on the
-// file system; nothing is cached, so every lookup sees the folder as it is now. Paths are UTF-8
+// file system; every lookup sees the folder as it is now (the one listing kept, that of the
+// sequence pictures, is checked against the folder at every use). Paths are UTF-8
 // text, with the system's separator: a back slash on Windows, where messages show them so.
 // Where the folders come from differs by system (posix/picture_folder.cpp,
 // win32/picture_folder.cpp).
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace glyphora::graphics {
@@ -49,6 +54,9 @@ std::string absoluteFolder(const std::string& dir);
 // The usage error of both programs when the folder given with --pictures is none (it is missing,
 // or a file), without the program's name; nullopt when dir is a folder (or a link to one).
 std::optional<std::string> commandLineFolderProblem(const std::string& dir);
+
+// dir with a separator at its end, unless it ends in one (on Windows either slash) already.
+std::string withClosingSeparator(std::string dir);
 
 // The command line's folder for the rest of the run (absoluteFolder form); empty for none.
 void setCommandLinePictureFolder(std::string folder);
@@ -119,5 +127,57 @@ bool canNameFile(char32_t c);
 // not a folder, named c in UTF-8 followed by ".bmp", matched without regard to letter case.
 // nullopt when there is none.
 std::optional<std::string> findLetterPicture(const std::string& folder, char32_t c);
+
+// Sequence pictures: files in the subfolder "sequences" of a picture folder, each named by 2 to 8
+// characters followed by ".bmp", serving that sequence of characters in one cell.
+inline constexpr std::string_view kSequenceSubfolder =
+    kPathSeparator == '/' ? "sequences/" : "sequences\\";
+inline constexpr std::size_t kMinSequenceLength = 2;
+inline constexpr std::size_t kMaxSequenceLength = 8;
+
+// The sequence pictures of a picture folder as its subfolder holds them now. Names are matched as
+// letter pictures are: without regard to letter case by simple case folding, the exact name
+// first, then the first matching name in byte order. Names that cannot serve a sequence (too
+// short or long, a character that cannot name a file, another extension) and folders are left
+// out.
+//
+// Reading a folder costs a system call for every few entries, which a keystroke would feel with
+// hundreds of sequences; so a listing is kept and used again while the subfolder's modification
+// time shows that no entry was added, removed or renamed since. A listing made less than
+// kRelistWithin after that time is not trusted, since a change within the file system's
+// timestamp resolution (two seconds on FAT) leaves the time as it was; the subfolder is then
+// read again at every render until it has been still for that long. A link is followed anew
+// whenever its name matches, since what it points to can change without the subfolder.
+class SequencePictures {
+public:
+    static constexpr std::chrono::seconds kRelistWithin{3};
+
+    SequencePictures() = default;
+    // folder ends in a separator; no subfolder, or one that cannot be read, lists nothing.
+    static SequencePictures list(const std::string& folder);
+
+    // The most characters that any listed sequence has; 0 when there is none.
+    std::size_t longest() const { return listing_ ? listing_->longest : 0; }
+    // The full path of the picture of exactly these characters, or nullopt.
+    std::optional<std::string> find(std::u32string_view characters) const;
+
+private:
+    struct Name {
+        std::string name;
+        bool link = false;
+        bool operator<(const Name& other) const { return name < other.name; }
+    };
+    struct Listing {
+        std::filesystem::file_time_type modified;
+        std::filesystem::file_time_type listedAt;
+        // The case-folded characters of a name and the names carrying them, in byte order.
+        std::unordered_map<std::u32string, std::vector<Name>> byName;
+        std::size_t longest = 0;
+    };
+    static std::shared_ptr<Listing> read(const std::string& subfolder);
+
+    std::string subfolder_;
+    std::shared_ptr<const Listing> listing_;
+};
 
 } // namespace glyphora::graphics

@@ -195,13 +195,13 @@ void TfrmGlyphora::LoadBlankPictures() {
     }
 }
 
-// cellPicturePath gives the blank picture past the end of the text, so an empty text loads it
+// cellPicturePaths gives the blank picture past the end of the text, so an empty text loads it
 // into every cell.
 void TfrmGlyphora::RenderText() {
-    const std::string folder = PictureFolder();
-    const std::u32string text = unicode::fromUtf8(txtText->Text());
+    const auto paths =
+        render::cellPicturePaths(PictureFolder(), unicode::fromUtf8(txtText->Text()));
     for (int k = 1; k <= TCellTable::kCount; ++k)
-        imgCells[k]->Picture()->LoadFromFile(render::cellPicturePath(folder, text, k));
+        imgCells[k]->Picture()->LoadFromFile(paths[std::size_t(k - 1)]);
 }
 
 // An empty text gets the default one, and the text is rendered in any case, since setting a

@@ -5,18 +5,74 @@
 #include "graphics/scale.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <optional>
 #include <utility>
 
 namespace glyphora::render {
 
-std::string cellPicturePath(const std::string& folder, std::u32string_view text, int k) {
-    if (k < 1 || k > kCellCount)
-        throw std::out_of_range("cell number out of range");
-    if (std::size_t(k) <= text.size())
-        if (auto letter = graphics::findLetterPicture(folder, text[std::size_t(k) - 1]))
-            return *letter;
-    return folder + std::string(graphics::kBlankPictureName);
+PictureLookup::PictureLookup(std::string folder)
+    : folder_(std::move(folder)), sequences_(graphics::SequencePictures::list(folder_)) {}
+
+std::string PictureLookup::blankPath() const {
+    return folder_ + std::string(graphics::kBlankPictureName);
+}
+
+const std::string& PictureLookup::characterPath(char32_t c) {
+    auto found = characters_.find(c);
+    if (found == characters_.end())
+        found =
+            characters_.emplace(c, graphics::findLetterPicture(folder_, c).value_or(blankPath()))
+                .first;
+    return found->second;
+}
+
+const std::string* PictureLookup::sequencePath(std::u32string_view characters) {
+    auto known = sequencePaths_.find(std::u32string(characters));
+    if (known == sequencePaths_.end()) {
+        auto found = sequences_.find(characters);
+        if (!found)
+            return nullptr;
+        known = sequencePaths_.emplace(characters, std::move(*found)).first;
+    }
+    return &known->second;
+}
+
+std::vector<const std::string*> PictureLookup::cellPaths(std::u32string_view text,
+                                                         std::u32string* cellText) {
+    std::vector<const std::string*> paths;
+    if (cellText)
+        cellText->clear();
+    for (std::size_t at = 0; at < text.size();) {
+        if (cellText)
+            cellText->push_back(text[at]);
+        const std::string* sequence = nullptr;
+        std::size_t length = std::min(sequences_.longest(), text.size() - at);
+        for (; length >= graphics::kMinSequenceLength; --length)
+            if ((sequence = sequencePath(text.substr(at, length))))
+                break;
+        if (sequence) {
+            paths.push_back(sequence);
+            at += length;
+        } else {
+            paths.push_back(&characterPath(text[at]));
+            ++at;
+        }
+    }
+    return paths;
+}
+
+std::array<std::string, kCellCount> PictureLookup::windowCellPaths(std::u32string_view text) {
+    const std::vector<const std::string*> paths =
+        cellPaths(text.substr(0, std::size_t(kCellCount)));
+    std::array<std::string, kCellCount> cells;
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        cells[k] = k < paths.size() ? *paths[k] : blankPath();
+    return cells;
+}
+
+std::array<std::string, kCellCount> cellPicturePaths(const std::string& folder,
+                                                     std::u32string_view text) {
+    return PictureLookup(folder).windowCellPaths(text);
 }
 
 graphics::Image loadCellPicture(const std::string& path, int width, int height) {

@@ -6,6 +6,7 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/image.h"
+#include "graphics/picture_folder.h"
 #include "graphics/rows.h"
 #include "render/layout.h"
 
@@ -13,14 +14,50 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace glyphora::render {
 
-// The file that cell k (1 to kCellCount) shows for text: the letter picture of character k
-// when the picture folder (ending in a slash) has one, else the blank picture. Looked up afresh
-// on every call; throws std::out_of_range for another k.
-std::string cellPicturePath(const std::string& folder, std::u32string_view text, int k);
+// Which file each cell shows for a text. Reading the text from its start, the longest sequence
+// of characters that has a sequence picture fills one cell; otherwise one character fills a
+// cell with its letter picture, or with the blank picture when it has none. A lookup lists the
+// folder's sequence pictures once, when it is made, and remembers each character's file from
+// its first use: the window makes one for every render, so that each render sees the folder as
+// it is then; glyphora-render keeps one for a whole run.
+class PictureLookup {
+public:
+    // folder: the picture folder, ending in a separator.
+    explicit PictureLookup(std::string folder);
+
+    const std::string& folder() const { return folder_; }
+    // One file per cell that text fills, in reading order; as many as the text has characters
+    // when the folder has no sequence pictures. The paths are the lookup's own, kept as long as
+    // it lives, so that a long text costs a pointer per cell.
+    // cellText, when given, gets for each cell the character that it stands for (a sequence's
+    // first), for layouts that treat some characters, as a space, on their own.
+    std::vector<const std::string*> cellPaths(std::u32string_view text,
+                                              std::u32string* cellText = nullptr);
+    // The window's kCellCount cells: cellPaths of the text's first kCellCount characters (the
+    // text box holds no more, and a longer text put into it is drawn up to there), then the
+    // blank picture in the cells after them.
+    std::array<std::string, kCellCount> windowCellPaths(std::u32string_view text);
+
+private:
+    std::string blankPath() const;
+    // The file a cell shows for the one character c.
+    const std::string& characterPath(char32_t c);
+    const std::string* sequencePath(std::u32string_view characters);
+
+    std::string folder_;
+    graphics::SequencePictures sequences_;
+    std::unordered_map<char32_t, std::string> characters_;
+    std::unordered_map<std::u32string, std::string> sequencePaths_;
+};
+
+// The window's cells for text as the folder holds its pictures now.
+std::array<std::string, kCellCount> cellPicturePaths(const std::string& folder,
+                                                     std::u32string_view text);
 
 // A picture file as a cell of width x height draws it: read stretched to that size, with its
 // transparent colour keyed out. Throws the BMP reader's exceptions (bmp_reader.h). An empty file

@@ -114,11 +114,23 @@ std::string NumberedName::forLine(long long line) const {
 
 ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args) {
     static constexpr cli::OptionSpec kOptions[] = {
-        {"--help", 'h'},          {"--version", 'V'},    {"--output", 'o', true},
-        {"--text-file", 0, true}, {"--format", 0, true}, {"--pictures", 0, true},
-        {"--alphabet", 0, true},  {"--list-alphabets"},  {"--background", 0, true},
-        {"--scale", 0, true},     {"--layout", 0, true}, {"--direction", 0, true},
-        {"--columns", 0, true},   {"--gap", 0, true},    {"--proportional"},
+        {"--help", 'h'},
+        {"--version", 'V'},
+        {"--output", 'o', true},
+        {"--text-file", 0, true},
+        {"--format", 0, true},
+        {"--pictures", 0, true},
+        {"--alphabet", 0, true},
+        {"--list-alphabets"},
+        {"--background", 0, true},
+        {"--scale", 0, true},
+        {"--layout", 0, true},
+        {"--direction", 0, true},
+        {"--columns", 0, true},
+        {"--gap", 0, true},
+        {"--proportional"},
+        {"--check"},
+        {"--sheet"},
     };
     ParsedCommandLine result;
     RenderOptions& options = result.options;
@@ -143,6 +155,11 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             help = true;
         } else if (name == "--version") {
             version = true;
+        } else if (name == "--check" || name == "--sheet") {
+            const Task task = name == "--check" ? Task::Check : Task::Sheet;
+            if (options.task != Task::Render && options.task != task)
+                return "--check and --sheet cannot be given together";
+            options.task = task;
         } else if (name == "--output") {
             if (v.empty())
                 return "option '--output' needs a file name";
@@ -249,6 +266,14 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
             text += ' ' + words[i];
         options.text = std::move(text);
     }
+    if (options.task != Task::Render && (options.text || options.textFile))
+        return usage("--check and --sheet take no text: '" +
+                     (options.text ? *options.text : "--text-file " + *options.textFile) + "'");
+    if (options.task == Task::Check) {
+        if (output)
+            return usage("--check writes its report to standard output, not to a file");
+        return result;
+    }
     if (!output)
         return usage("no output file: give one with -o FILE");
     options.output = *output;
@@ -267,7 +292,7 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
     }
     if (options.transparent && options.format != Format::Png)
         return usage("a transparent background needs PNG output");
-    if (!options.text && !options.textFile) {
+    if (!options.text && !options.textFile && options.task == Task::Render) {
         if (options.output == "-")
             return usage("a batch writes one file per line: give -o a name with %d in it");
         auto numbered = parseNumberedName(options.output);
@@ -290,6 +315,8 @@ ParsedCommandLine parseRenderCommandLine(std::span<const std::string_view> args)
 std::string renderHelpText() {
     return "Usage: glyphora-render [options] -o FILE TEXT...\n"
            "       glyphora-render [options] -o NAME-%03d.png < LINES\n"
+           "       glyphora-render [--pictures DIR] --check\n"
+           "       glyphora-render [options] --sheet -o FILE\n"
            "Makes the picture of TEXT that Glyphora's window saves, or one picture for every\n"
            "line of standard input. Several words make one text, joined by spaces; - reads\n"
            "the text from standard input.\n"
@@ -308,6 +335,12 @@ std::string renderHelpText() {
            "  --scale N              every length N times as long, 1 to 8 (default 1)\n"
            "  --layout window|fit    the window's picture (default; 40 characters at most),\n"
            "                         or the cells of the text alone, for any length\n"
+           "  --check                report on the picture folder: its characters and\n"
+           "                         sequences, and the files that do not read, clash or\n"
+           "                         serve no text; exit status 1 when a picture does not\n"
+           "                         read or blank.bmp is missing\n"
+           "  --sheet                one picture of every picture in the folder, each with\n"
+           "                         its code points beneath it\n"
            "With --layout fit:\n"
            "  --direction ltr|rtl|ttb  rows from the left (default) or from the right, or\n"
            "                         columns from the top, placed left to right\n"

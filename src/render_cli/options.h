@@ -24,6 +24,8 @@ inline constexpr int kMaxScale = 8;
 
 enum class Format { Bmp, Png };
 enum class Layout { Window, Fit };
+// What a run makes: pictures of texts, the report of --check, or the picture of --sheet.
+enum class Task { Render, Check, Sheet };
 
 // The output name of a batch: the line number in place of its one %d (or %Nd, %0Nd); "%%"
 // stands for a percent sign.
@@ -37,6 +39,7 @@ struct NumberedName {
 };
 
 struct RenderOptions {
+    Task task = Task::Render;
     // The text of a single picture; nullopt for a batch from standard input, or while the text
     // is still to be read from textFile.
     std::optional<std::string> text;

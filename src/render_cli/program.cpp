@@ -3,6 +3,7 @@
 #include "core/file_error.h"
 #include "core/utf16.h"
 #include "graphics/picture_folder.h"
+#include "render_cli/folder_tasks.h"
 #include "render_cli/options.h"
 #include "render_cli/progress.h"
 #include "render_cli/run.h"
@@ -116,7 +117,7 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
             return kExitFailed;
         }
         options.text = std::move(read.text);
-    } else if (!options.text) {
+    } else if (!options.text && options.task == Task::Render) {
         // A closed input would read as an empty batch, and the run would end well having made
         // nothing.
         if (streams.inputClosed) {
@@ -136,7 +137,19 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
     std::function<int()> progressColumns;
     if (progressWanted(streams.errorIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM")))
         progressColumns = streams.errorColumns ? streams.errorColumns : [] { return 0; };
-    return runRender(options, folder, {std::cin, std::cout, std::cerr, progressColumns});
+    // Messages name a picture as the user named its folder.
+    const std::string shownFolder =
+        options.pictures ? graphics::withClosingSeparator(*options.pictures) : folder;
+    const RunStreams runStreams{std::cin, std::cout, std::cerr, progressColumns};
+    switch (options.task) {
+    case Task::Check:
+        return runCheck(folder, shownFolder, runStreams);
+    case Task::Sheet:
+        return runSheet(options, folder, shownFolder, runStreams);
+    case Task::Render:
+        break;
+    }
+    return runRender(options, folder, shownFolder, runStreams);
 }
 
 } // namespace glyphora::render_cli

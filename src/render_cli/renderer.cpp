@@ -23,15 +23,25 @@ constexpr std::int64_t kMaxFitPixels = std::int64_t(64) << 20;
 
 } // namespace
 
-Renderer::Renderer(const RenderOptions& options, std::string folder)
-    : options_(options), folder_(std::move(folder)) {}
-
-const std::string& Renderer::letterPath(char32_t c) {
-    auto found = paths_.find(c);
-    if (found == paths_.end())
-        found = paths_.emplace(c, render::cellPicturePath(folder_, std::u32string(1, c), 1)).first;
-    return found->second;
+graphics::Image loadNamedPicture(const std::string& path, int size, const std::string& folder,
+                                 const std::string& shownFolder) {
+    try {
+        return render::loadCellPicture(path, size, size);
+    } catch (const EFOpenError&) {
+        throw;
+    } catch (const Exception& e) {
+        throw Exception(shownFolder + path.substr(folder.size()) + ": " + e.message());
+    }
 }
+
+std::vector<std::uint8_t> encodePicture(graphics::Image image, Format format) {
+    if (format == Format::Png)
+        return graphics::encodePng(image);
+    return graphics::encodeBmp(render::opaqueBitmap(std::move(image)), kSavedBitsPerPixel);
+}
+
+Renderer::Renderer(const RenderOptions& options, std::string folder, std::string shownFolder)
+    : options_(options), lookup_(std::move(folder)), shownFolder_(std::move(shownFolder)) {}
 
 const graphics::Image& Renderer::picture(const std::string& path) {
     auto found = pictures_.find(path);
@@ -39,7 +49,7 @@ const graphics::Image& Renderer::picture(const std::string& path) {
         Decoded decoded;
         const int size = render::kCellSize * options_.scale;
         try {
-            decoded.image = render::loadCellPicture(path, size, size);
+            decoded.image = loadNamedPicture(path, size, lookup_.folder(), shownFolder_);
         } catch (const Exception&) {
             decoded.error = std::current_exception();
         }
@@ -57,9 +67,9 @@ Renderer::Size Renderer::place(const std::u32string& text) {
         // Each cell points at the one decoded copy of its picture: forty blank cells are one
         // blank picture.
         std::array<const graphics::Image*, render::kCellCount> cells{};
-        const std::string blank = render::cellPicturePath(folder_, {}, 1);
+        const auto paths = lookup_.windowCellPaths(text);
         for (std::size_t k = 0; k < cells.size(); ++k)
-            cells[k] = &picture(k < text.size() ? letterPath(text[k]) : blank);
+            cells[k] = &picture(paths[k]);
         const auto placed = render::windowPlacements(cells, scale);
         placed_.assign(placed.begin(), placed.end());
         return {render::kAreaWidth * scale, render::kAreaHeight * scale};
@@ -67,11 +77,13 @@ Renderer::Size Renderer::place(const std::u32string& text) {
 
     if (text.empty())
         throw EInvalidOperation("The text is empty: the fit layout has nothing to draw");
+    std::u32string cellText;
+    const std::vector<const std::string*> paths = lookup_.cellPaths(text, &cellText);
     std::vector<const graphics::Image*> images;
-    images.reserve(text.size());
-    for (char32_t c : text)
-        images.push_back(&picture(letterPath(c)));
-    auto layout = render::layoutFit(images, text, options_.spacing, scale, kMaxFitPixels);
+    images.reserve(paths.size());
+    for (const std::string* path : paths)
+        images.push_back(&picture(*path));
+    auto layout = render::layoutFit(images, cellText, options_.spacing, scale, kMaxFitPixels);
     if (!layout)
         throw EInvalidOperation(
             "The text is too long for one picture: " + std::to_string(text.size()) +

@@ -18,31 +18,6 @@
 namespace glyphora::render_cli {
 namespace {
 
-void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                 std::ostream& out) {
-    if (path != "-") {
-        graphics::saveOutputFile(path, bytes);
-        return;
-    }
-    errno = 0;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out)
-        throw EWriteError("standard output", errno);
-}
-
-// The message after "glyphora-render: ": a file that cannot be written by its name and the
-// system's reason, any other failure by the window's own message.
-std::string describe(const std::exception& e) {
-    if (const auto* link = dynamic_cast<const EUntrustedLink*>(&e))
-        return "cannot create " + link->path() + ": " + EUntrustedLink::kReason;
-    if (const auto* create = dynamic_cast<const EFCreateError*>(&e))
-        return fileErrorMessage(FileAccess::Create, create->path(), create->systemError());
-    if (const auto* write = dynamic_cast<const EWriteError*>(&e); write && !write->path().empty())
-        return fileErrorMessage(FileAccess::Write, write->path(), write->systemError());
-    return e.what();
-}
-
 // The warning for a text longer than the window's cells, which the window layout cuts.
 std::optional<std::string> cutWarning(const RenderOptions& options, std::string_view text) {
     const std::size_t count = unicode::codePointCount(text);
@@ -91,8 +66,34 @@ LineRead readLine(std::istream& in, std::string& line) {
 
 } // namespace
 
-int runRender(const RenderOptions& options, const std::string& folder, RunStreams streams) {
-    Renderer renderer(options, folder);
+void writeOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                 std::ostream& out) {
+    if (path != "-") {
+        graphics::saveOutputFile(path, bytes);
+        return;
+    }
+    errno = 0;
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out)
+        throw EWriteError("standard output", errno);
+}
+
+// The message after "glyphora-render: ": a file that cannot be written by its name and the
+// system's reason, any other failure by the window's own message.
+std::string describeFailure(const std::exception& e) {
+    if (const auto* link = dynamic_cast<const EUntrustedLink*>(&e))
+        return "cannot create " + link->path() + ": " + EUntrustedLink::kReason;
+    if (const auto* create = dynamic_cast<const EFCreateError*>(&e))
+        return fileErrorMessage(FileAccess::Create, create->path(), create->systemError());
+    if (const auto* write = dynamic_cast<const EWriteError*>(&e); write && !write->path().empty())
+        return fileErrorMessage(FileAccess::Write, write->path(), write->systemError());
+    return e.what();
+}
+
+int runRender(const RenderOptions& options, const std::string& folder,
+              const std::string& shownFolder, RunStreams streams) {
+    Renderer renderer(options, folder, shownFolder);
     ProgressLine progress(streams.err, streams.progressColumns);
     const bool showProgress = bool(streams.progressColumns);
     auto say = [&](const std::string& where, const std::string& message) {
@@ -106,7 +107,7 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
             writeOutput(options.output, renderer.render(*options.text), streams.out);
             return 0;
         } catch (const std::exception& e) {
-            say("", describe(e));
+            say("", describeFailure(e));
             return kExitFailed;
         }
     }
@@ -129,7 +130,7 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
             try {
                 std::rethrow_exception(failures[i]);
             } catch (const std::exception& e) {
-                say("line " + std::to_string(waiting[i]) + ": ", describe(e));
+                say("line " + std::to_string(waiting[i]) + ": ", describeFailure(e));
                 status = kExitFailed;
             }
         }
@@ -153,7 +154,7 @@ int runRender(const RenderOptions& options, const std::string& folder, RunStream
                 waiting.push_back(number);
         } catch (const std::exception& e) {
             finishGroup();
-            say(where, describe(e));
+            say(where, describeFailure(e));
             status = kExitFailed;
         }
         if (outputs.full() || streams.in.rdbuf()->in_avail() <= 0)

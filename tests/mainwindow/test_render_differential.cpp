@@ -35,9 +35,9 @@ protected:
     // What the renderer makes of text, cell by cell.
     render::CellPictures Cells(const std::u32string& text) const {
         render::CellPictures cells;
-        for (int k = 1; k <= render::kCellCount; ++k)
-            cells[std::size_t(k - 1)] =
-                render::loadCellPicture(render::cellPicturePath(Folder(), text, k));
+        const auto paths = render::cellPicturePaths(Folder(), text);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            cells[k] = render::loadCellPicture(paths[k]);
         return cells;
     }
 

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace glyphora::render {
 namespace {
@@ -46,7 +48,7 @@ TEST_P(Cells, ShowLetterOrBlank) {
     }
     // The very file expected, under the name the system's lookup gives it: its own on Linux,
     // the one asked for on Windows.
-    const std::string path = cellPicturePath(dir.folder(), t.text, t.k);
+    const std::string path = cellPicturePaths(dir.folder(), t.text)[std::size_t(t.k - 1)];
     EXPECT_EQ(path.substr(0, dir.folder().size()), dir.folder());
     EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(path), dir.path() / t.expected)) << path;
 }
@@ -72,10 +74,130 @@ const CellCase kCellCases[] = {
 INSTANTIATE_TEST_SUITE_P(Translation, Cells, ::testing::ValuesIn(kCellCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Translation, CellNumbersRunFromOneToForty) {
+// ---- sequence pictures ----
+
+struct SequenceCase {
+    const char* label;
+    std::u32string text;
+    std::vector<const char*> expected; // the cells' files, then blank.bmp to the 40th
+};
+
+// A folder with letters and sequences, among them files that serve no sequence.
+class Sequences : public ::testing::TestWithParam<SequenceCase> {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"blank.bmp", "A.bmp", "E.bmp", "H.bmp", "N.bmp", "T.bmp", "sequences/TH.bmp",
+              "sequences/THE.bmp", "sequences/ng.BMP", "sequences/КА.bmp", "sequences/ABCDEFGH.bmp",
+              // One character, nine, another extension: none is a sequence.
+              "sequences/E.bmp", "sequences/ABCDEFGHI.bmp", "sequences/HA.png"})
+            dir.write(name, tinyPicture());
+        std::filesystem::create_directories(dir.path() / "sequences" / "AT.bmp");
+    }
     ScratchDir dir;
-    for (const int k : {0, -1, kCellCount + 1})
-        EXPECT_THROW(cellPicturePath(dir.folder(), kLongText, k), std::out_of_range) << k;
+};
+
+TEST_P(Sequences, TheLongestSequenceWithAPictureFillsOneCell) {
+    const SequenceCase& t = GetParam();
+    const auto cells = cellPicturePaths(dir.folder(), t.text);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::string expected = k < t.expected.size() ? t.expected[k] : "blank.bmp";
+        EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(cells[k]),
+                                                dir.path() / pathFromUtf8(expected)))
+            << "cell " << k + 1 << ": " << cells[k];
+    }
+}
+
+const SequenceCase kSequenceCases[] = {
+    {"Sequence", U"THE", {"sequences/THE.bmp"}},
+    {"LongestWins", U"THEN", {"sequences/THE.bmp", "N.bmp"}},
+    {"ShorterWhereTheLongerEnds", U"THAT", {"sequences/TH.bmp", "A.bmp", "T.bmp"}},
+    {"FromTheStart", U"ATHE", {"A.bmp", "sequences/THE.bmp"}},
+    {"CaseOfTheNameAndItsExtension", U"NGA", {"sequences/ng.BMP", "A.bmp"}},
+    {"FoldedBeyondAscii", U"кА", {"sequences/КА.bmp"}},
+    {"EightCharacters", U"ABCDEFGHI", {"sequences/ABCDEFGH.bmp", "blank.bmp"}},
+    {"NoOneCharacterSequence", U"E", {"E.bmp"}},
+    {"OnlyBmpFiles", U"HA", {"H.bmp", "A.bmp"}},
+    {"NoFolders", U"AT", {"A.bmp", "T.bmp"}},
+    // The 40 characters are cut before matching: the T of "TH" is the 40th.
+    {"CutAtTheFortiethCharacter",
+     std::u32string(39, U'N') + U"THE",
+     {"N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp",
+      "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp",
+      "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp",
+      "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "N.bmp", "T.bmp"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Translation, Sequences, ::testing::ValuesIn(kSequenceCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Past the window's 40 characters, as glyphora-render's fit layout draws a text.
+TEST_F(Sequences, ALongTextHasACellPerSequenceOrCharacter) {
+    PictureLookup lookup(dir.folder());
+    const std::u32string text = std::u32string(50, U'A') + U"THEN";
+    const auto cells = lookup.cellPaths(text);
+    ASSERT_EQ(cells.size(), 52u);
+    EXPECT_EQ(*cells[50], dir.folder() + std::string(graphics::kSequenceSubfolder) + "THE.bmp");
+    EXPECT_EQ(*cells[51], dir.folder() + "N.bmp");
+}
+
+// Linux keeps names apart that differ only in case: the exact name wins, then byte order, as
+// for letter pictures.
+TEST_F(Sequences, OfTwoNamesForOneSequenceTheExactOneServesThenTheFirstInByteOrder) {
+    dir.write("sequences/th.bmp", tinyPicture());
+    dir.write("sequences/nG.bmp", tinyPicture());
+    if (std::filesystem::equivalent(dir.path() / "sequences/th.bmp",
+                                    dir.path() / "sequences/TH.bmp"))
+        GTEST_SKIP() << "names that differ only in case are one file here";
+    const auto cells = cellPicturePaths(dir.folder(), U"THNG");
+    const std::string sequences = dir.folder() + std::string(graphics::kSequenceSubfolder);
+    EXPECT_EQ(cells[0], sequences + "TH.bmp");
+    EXPECT_EQ(cells[1], sequences + "nG.bmp");
+}
+
+// A subfolder long unchanged is listed once and its listing used again; an entry added, removed
+// or renamed since shows at the next render all the same.
+TEST(Translation, TheSequenceFolderAsItIsNowWhateverWasListedBefore) {
+    ScratchDir dir;
+    for (const char* name : {"blank.bmp", "T.bmp", "H.bmp", "sequences/HT.bmp"})
+        dir.write(name, tinyPicture());
+    const std::filesystem::path sequences = dir.path() / "sequences";
+    // Windows' C runtime sets no folder's time.
+    std::error_code ec;
+    std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences), ec);
+    if (ec)
+        GTEST_SKIP() << "a folder's time cannot be set here: " << ec.message();
+    const auto still = [&] {
+        std::filesystem::last_write_time(sequences, std::filesystem::last_write_time(sequences) -
+                                                        std::chrono::hours(1));
+    };
+    const auto firstCell = [&] {
+        const std::string path = cellPicturePaths(dir.folder(), U"THT")[0];
+        return path.substr(dir.folder().size());
+    };
+    const std::string inSequences(graphics::kSequenceSubfolder);
+    still();
+    EXPECT_EQ(firstCell(), "T.bmp");
+    dir.write("sequences/TH.bmp", tinyPicture());
+    EXPECT_EQ(firstCell(), inSequences + "TH.bmp");
+    still();
+    EXPECT_EQ(firstCell(), inSequences + "TH.bmp");
+    std::filesystem::rename(sequences / "TH.bmp", sequences / "THT.bmp");
+    EXPECT_EQ(firstCell(), inSequences + "THT.bmp");
+    still();
+    EXPECT_EQ(firstCell(), inSequences + "THT.bmp");
+    std::filesystem::remove(sequences / "THT.bmp");
+    EXPECT_EQ(firstCell(), "T.bmp");
+}
+
+TEST(Translation, AnEmptySequenceFolderChangesNothing) {
+    ScratchDir dir;
+    for (const char* name : {"blank.bmp", "T.bmp", "H.bmp"})
+        dir.write(name, tinyPicture());
+    const auto before = cellPicturePaths(dir.folder(), U"THT");
+    std::filesystem::create_directories(dir.path() / "sequences");
+    EXPECT_EQ(cellPicturePaths(dir.folder(), U"THT"), before);
+    EXPECT_EQ(before[1], dir.folder() + "H.bmp");
 }
 
 TEST(Translation, LayoutIsTheWindowsUnevenGrid) {

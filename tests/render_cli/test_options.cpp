@@ -78,6 +78,19 @@ TEST(RenderOptionsTest, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(line.options.alphabet, "runes");
 }
 
+TEST(RenderOptionsTest, CheckNeedsNothingAndSheetAFile) {
+    const ParsedCommandLine check = Parse({"--check", "--pictures", "dir"});
+    EXPECT_EQ(check.action, Action::Run);
+    EXPECT_EQ(check.options.task, Task::Check);
+    EXPECT_EQ(check.options.pictures, "dir");
+    const ParsedCommandLine sheet = Parse({"--sheet", "-o", "s.png", "--scale", "2"});
+    EXPECT_EQ(sheet.action, Action::Run);
+    EXPECT_EQ(sheet.options.task, Task::Sheet);
+    EXPECT_EQ(sheet.options.format, Format::Png);
+    EXPECT_EQ(sheet.options.scale, 2);
+    EXPECT_EQ(Parse({"T", "-o", "x.bmp"}).options.task, Task::Render);
+}
+
 struct BatchName {
     const char* pattern;
     long long line;
@@ -158,6 +171,13 @@ TEST(RenderOptionsTest, WrongLinesAreUsageErrors) {
         {{"-o", "%d/../same.png"},
          "the output name '%d/../same.png' gives every line the same file: the number must "
          "stay in the name"},
+        {{"--check", "T"}, "--check and --sheet take no text: 'T'"},
+        {{"--sheet", "-o", "x.png", "T"}, "--check and --sheet take no text: 'T'"},
+        {{"--check", "-o", "x.txt"}, "--check writes its report to standard output, not to a file"},
+        {{"--check", "--sheet"}, "--check and --sheet cannot be given together"},
+        {{"--sheet"}, "no output file: give one with -o FILE"},
+        {{"--sheet", "-o", "x.bmp", "--background", "transparent"},
+         "a transparent background needs PNG output"},
     };
     for (const Refused& refused : kRefused) {
         const ParsedCommandLine line = Parse(refused.args);

@@ -96,9 +96,9 @@ protected:
 // What the window saves for a text already upper-cased and cut, made by the library.
 std::string WindowPicture(const std::string& folder, std::u32string text, Pixel background) {
     render::CellPictures cells;
-    for (int k = 1; k <= render::kCellCount; ++k)
-        cells[std::size_t(k - 1)] =
-            render::loadCellPicture(render::cellPicturePath(folder, text, k));
+    const auto paths = render::cellPicturePaths(folder, text);
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        cells[k] = render::loadCellPicture(paths[k]);
     return Text(
         graphics::encodeBmp(render::savedPicture(render::composeArea(cells, background)), 32));
 }
@@ -264,11 +264,14 @@ const Failure kFailures[] = {
      {"--pictures", "@empty", "-o", "@out.bmp", "A"},
      1,
      "glyphora-render: Cannot open file @empty/blank.bmp\n"},
-    {"BrokenPicture", {"-o", "@out.bmp", "AX"}, 1, "glyphora-render: Bitmap image is not valid\n"},
+    {"BrokenPicture",
+     {"-o", "@out.bmp", "AX"},
+     1,
+     "glyphora-render: @img/X.bmp: Bitmap image is not valid\n"},
     {"BrokenPictureToStandardOutput",
      {"-o", "-", "--format", "bmp", "x"},
      1,
-     "glyphora-render: Bitmap image is not valid\n"},
+     "glyphora-render: @img/X.bmp: Bitmap image is not valid\n"},
     {"OutputFolderMissing",
      {"-o", "@none/out.bmp", "A"},
      1,
@@ -330,6 +333,147 @@ TEST_F(ProgramTest, ATextWithCharactersWithoutPicturesIsNoError) {
     EXPECT_TRUE(fs::exists(Out("out.bmp")));
 }
 
+// Relative to the working folder, a picture is named as the user named its folder.
+TEST_F(ProgramTest, APictureThatDoesNotReadIsNamedAsTheFolderWasGiven) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const ProgramRun run = runRenderProgram({"--pictures", "img", "-o", "out.bmp", "X"});
+    fs::current_path(before);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: img/X.bmp: Bitmap image is not valid\n");
+}
+
+// ---- sequence pictures ----
+
+constexpr Pixel kThColour = rgb(0, 150, 60);
+constexpr Pixel kEColour = rgb(250, 200, 0);
+
+TEST_F(ProgramTest, ASequencePictureFillsOneCellForItsCharacters) {
+    Write("E.bmp", Solid(kEColour));
+    Write("T.bmp", Solid(rgb(1, 1, 1)));
+    Write("sequences/TH.bmp", Solid(kThColour, 9, 9));
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "--layout", "fit", "the"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bitmap picture = graphics::loadBmpFile(Out("out.bmp"));
+    // Two cells, not three: TH, then E.
+    ASSERT_EQ(picture.width, 61 + 55);
+    ASSERT_EQ(picture.height, 55);
+    const auto at = [&](int x, int y) {
+        return picture.pixels[std::size_t(y * picture.width + x)];
+    };
+    for (const int y : {0, 27}) {
+        EXPECT_EQ(at(0, y), kThColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(54, y), kThColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(61, y), kEColour | graphics::kOpaque) << y;
+        EXPECT_EQ(at(115, y), kEColour | graphics::kOpaque) << y;
+    }
+}
+
+TEST_F(ProgramTest, ASequencePictureThatDoesNotReadIsNamed) {
+    dir.write("img/sequences/AB.bmp", std::string("BM too short"));
+    const ProgramRun run = Run({"-o", Out("out.bmp"), "ab"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: " + Folder() + "sequences/AB.bmp: Stream read error\n");
+    EXPECT_FALSE(fs::exists(Out("out.bmp")));
+}
+
+// ---- --check and --sheet ----
+
+// The fixture's folder and more: a clash, a sequence, files that no text reaches, a picture
+// much larger than a cell (b.bmp, 7 x 3, is far from square).
+class CheckTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Write("a.bmp", Solid(rgb(0, 200, 0)));
+        Write("AB.bmp", Solid(rgb(0, 200, 0)));
+        Write("ı.bmp", Solid(rgb(0, 200, 0)));
+        Write("M.bmp", Solid(rgb(0, 200, 0), 300, 300));
+        Write("sequences/TH.bmp", Solid(rgb(0, 200, 0)));
+        Write("sequences/E.bmp", Solid(rgb(0, 200, 0)));
+        dir.write("img/notes.txt", std::string("about the pictures"));
+    }
+};
+
+TEST_F(CheckTest, TheReportNamesWhatTheFolderHoldsAndEachProblem) {
+    const ProgramRun run = Run({"--check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "Picture folder: " + Folder() +
+                           "\n"
+                           "Picture files: 11\n"
+                           "Characters (5): U+0041–U+0042 (A–B), U+004D (M), U+0058 (X), "
+                           "U+0416 (Ж)\n"
+                           "Sequences (1): TH\n"
+                           "Blank picture: blank.bmp\n"
+                           "Do not read (1):\n"
+                           "  X.bmp: Bitmap image is not valid\n"
+                           "Clashes (1):\n"
+                           "  A.bmp: A.bmp, a.bmp serve A: A.bmp is used\n"
+                           "No text shows (4):\n"
+                           "  AB.bmp: a picture of 2 characters belongs in sequences/\n"
+                           "  notes.txt: not a .bmp file\n"
+                           "  sequences/E.bmp: a sequence has 2 to 8 characters\n"
+                           "  ı.bmp: a text is upper case, and ı becomes I\n"
+                           "Odd sizes (2):\n"
+                           "  M.bmp: 300 x 300, much larger than a cell (over 220 pixels a side)\n"
+                           "  b.bmp: 7 x 3, far from square (one side over 2 times the other)\n"
+                           "1 picture does not read.\n");
+}
+
+TEST_F(ProgramTest, TheCheckPassesWhenEveryPictureReadsAndTheBlankIsThere) {
+    fs::remove(Folder() + "X.bmp");
+    ProgramRun run = Run({"--check"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.ends_with("\nEvery picture reads.\n")) << run.out;
+    fs::remove(Folder() + "blank.bmp");
+    run = Run({"--check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\nBlank picture: blank.bmp is missing; a cell without a picture "
+                           "cannot be drawn\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nEvery picture reads, but the blank picture is missing.\n"))
+        << run.out;
+    // A folder that is not there is the command line's mistake, as for every task.
+    run = runRenderProgram({"--check", "--pictures", Out("none")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "glyphora-render: --pictures: no folder '" + Out("none") +
+                           "'\nTry 'glyphora-render --help' for more information.\n");
+}
+
+TEST_F(ProgramTest, TheSheetShowsEveryPictureInCodePointOrderThenTheSequences) {
+    fs::remove(Folder() + "X.bmp");
+    Write("sequences/TH.bmp", Solid(rgb(0, 200, 0)));
+    Write("K.bmp", Solid(rgb(0, 0, 0)));
+    const ProgramRun run = Run({"--sheet", "-o", Out("sheet.bmp"), "--background", "#123456"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bitmap sheet = graphics::loadBmpFile(Out("sheet.bmp"));
+    // A, B (from b.bmp), K (which also serves the Kelvin sign, drawn once), Ж, then TH: one row
+    // of five cells, one line of labels.
+    EXPECT_EQ(sheet.width, 8 + 5 * 55 + 4 * 8 + 8);
+    EXPECT_EQ(sheet.height, 8 + 55 + 3 + 5 + 8);
+    const auto at = [&](int x, int y) { return sheet.pixels[std::size_t(y * sheet.width + x)]; };
+    EXPECT_EQ(at(8, 8), rgb(200, 0, 0));
+    EXPECT_EQ(at(8 + 63, 8), rgb(0, 0, 200));
+    EXPECT_EQ(at(8 + 2 * 63, 8), rgb(0, 0, 0));
+    EXPECT_EQ(at(8 + 3 * 63, 8), rgb(90, 90, 0));
+    EXPECT_EQ(at(8 + 4 * 63, 8), rgb(0, 200, 0));
+    EXPECT_EQ(at(7, 8), kBackground);
+    // The label of A, "U+0041", white on the dark background: the U's top row is 1 0 1.
+    EXPECT_EQ(at(24, 66), rgb(255, 255, 255));
+    EXPECT_EQ(at(25, 66), kBackground);
+    EXPECT_EQ(at(26, 66), rgb(255, 255, 255));
+}
+
+TEST_F(ProgramTest, TheSheetNamesAPictureThatDoesNotRead) {
+    const ProgramRun run = Run({"--sheet", "-o", Out("sheet.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glyphora-render: " + Folder() + "X.bmp: Bitmap image is not valid\n");
+    EXPECT_FALSE(fs::exists(Out("sheet.png")));
+}
+
 // A blank picture followed by a hole of gigabytes, as truncate leaves one: the file is read up
 // to the end of the pixels that its header places, and the cells show the picture as they do
 // without the hole.
@@ -366,7 +510,8 @@ TEST_F(ProgramTest, AStreamNamedAsTheOutputIsWrittenInPlace) {
 TEST_F(ProgramTest, ABatchNumbersItsFilesByLineAndGoesOnPastAFailingLine) {
     const ProgramRun run = Run({"-o", Out("label-%03d.bmp")}, "ab\nx\n\nЖa\r\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "glyphora-render: line 2: Bitmap image is not valid\n");
+    EXPECT_EQ(run.err,
+              "glyphora-render: line 2: " + Folder() + "X.bmp: Bitmap image is not valid\n");
     EXPECT_EQ(Read("label-001.bmp"), WindowPicture(Folder(), U"AB", graphics::kOpaque | 0xFFFFFF));
     EXPECT_FALSE(fs::exists(Out("label-002.bmp")));
     EXPECT_EQ(Read("label-003.bmp"), WindowPicture(Folder(), U"", graphics::kOpaque | 0xFFFFFF));

@@ -23,7 +23,7 @@ TEST_P(TextTableRenderTest, TheProgramDrawsTheWindowsPicture) {
     Enter(c);
     frmGlyphora->img1DblClick(nullptr);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    render_cli::Renderer renderer(render_cli::RenderOptions{}, ImgFolder());
+    render_cli::Renderer renderer(render_cli::RenderOptions{}, ImgFolder(), ImgFolder());
     EXPECT_TRUE(renderer.render(c.typed + c.pasted) == readFileBytes(dir.folder() + "window.bmp"));
 }
 

@@ -18,6 +18,7 @@ struct Identity {
     const char* shown; // what the window's text box holds after the typing
     TColor colour;
     std::vector<std::string> options;
+    std::vector<std::string> sequences; // pictures in the folder's sequences subfolder
 };
 
 const Identity kIdentities[] = {
@@ -26,13 +27,22 @@ const Identity kIdentities[] = {
      "translator by talven design",
      "TRANSLATOR BY TALVEN DESIGN",
      clWindow,
+     {},
      {}},
     // ß and ΐ have no one-to-one capital and stay as they are.
     {"ChosenBackgroundLongTextAndLettersWithoutCapital",
      "straße ábc жд ΐ tail that runs past the fortieth cell ab",
      "STRAßE ÁBC ЖД ΐ TAIL THAT RUNS PAST THE ",
      kBackground,
-     {"--background", "#123456"}},
+     {"--background", "#123456"},
+     {}},
+    // Sequence pictures, the longest first, matched whatever the case of their names.
+    {"SequencePictures",
+     "the thing: then, the rest",
+     "THE THING: THEN, THE REST",
+     kBackground,
+     {"--background", "#123456"},
+     {"TH", "the", "INg", "EN,"}},
 };
 
 class WindowIdentityTest : public WindowTest, public ::testing::WithParamInterface<Identity> {
@@ -60,6 +70,12 @@ protected:
 
 TEST_P(WindowIdentityTest, TheProgramWritesTheWindowsSavedFile) {
     const Identity& identity = GetParam();
+    int shade = 0;
+    for (const std::string& sequence : identity.sequences) {
+        shade += 40;
+        WritePicture("sequences/" + sequence + ".bmp",
+                     SolidPicture(rgb(shade, 200 - shade, 90), 8, 6));
+    }
     frmGlyphora->sbTranslation->SetColor(identity.colour);
     frmGlyphora->txtText->SetText("");
     ui::Type(frmGlyphora->txtText, identity.typed);
