@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 
 namespace glyphora::render_cli {
 namespace {
@@ -24,15 +24,27 @@ int usageError(const std::string& problem) {
     return kExitUsage;
 }
 
+// More than any layout draws, as for a line of a batch: a longer text (a file that never ends,
+// as /dev/zero) is refused before it is held whole.
+constexpr std::size_t kMaxTextBytes = std::size_t(1) << 20;
+
 // The whole of a stream, with the one line break that ends it dropped (\n or \r\n), as a text
-// file or an echo ends its last line.
-std::string textOf(std::istream& in) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// file or an echo ends its last line; nullopt when it is longer than kMaxTextBytes.
+std::optional<std::string> textOf(std::istream& in) {
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, std::size_t(in.gcount()));
+        if (text.size() > kMaxTextBytes + 2)
+            return std::nullopt;
+    }
     if (text.ends_with('\n')) {
         text.pop_back();
         if (text.ends_with('\r'))
             text.pop_back();
     }
+    if (text.size() > kMaxTextBytes)
+        return std::nullopt;
     return text;
 }
 
@@ -43,13 +55,16 @@ struct TextRead {
 };
 
 TextRead readText(const std::string& source, bool inputClosed) {
+    const std::string tooLong = " is longer than " + std::to_string(kMaxTextBytes) + " bytes";
     if (source == "-") {
         if (inputClosed)
             return {{}, "cannot read the text: standard input is closed"};
-        std::string text = textOf(std::cin);
+        std::optional<std::string> text = textOf(std::cin);
         if (std::cin.bad())
             return {{}, "cannot read the text: standard input gave an error"};
-        return {std::move(text), {}};
+        if (!text)
+            return {{}, "cannot read the text: standard input" + tooLong};
+        return {std::move(*text), {}};
     }
     const std::filesystem::path path = pathFromUtf8(source);
     std::error_code ec;
@@ -60,10 +75,12 @@ TextRead readText(const std::string& source, bool inputClosed) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {{}, fileErrorMessage(FileAccess::Read, source, errno)};
-    std::string text = textOf(file);
+    std::optional<std::string> text = textOf(file);
     if (file.bad())
         return {{}, fileErrorMessage(FileAccess::Read, source, errno)};
-    return {std::move(text), {}};
+    if (!text)
+        return {{}, "cannot read " + source + ": it" + tooLong};
+    return {std::move(*text), {}};
 }
 
 } // namespace

@@ -93,6 +93,8 @@ const Convention kConventions[] = {
     {"TextFile", Args({"--text-file", "text.txt", "-o", "t.png"}), 0, "", "", "", "t.png"},
     {"TextFileMissing", Args({"--text-file", "none.txt", "-o", "t.png"}), 1, "",
      "glyphora-render: cannot read none.txt: it does not exist\n", "", nullptr},
+    {"TextFileWithoutEnd", Args({"--text-file", "/dev/zero", "-o", "t.png"}), 1, "",
+     "glyphora-render: cannot read /dev/zero: it is longer than 1048576 bytes\n", "", nullptr},
     {"TextFileAndWords", Args({"--text-file", "text.txt", "-o", "t.png", "AB"}), 2, "",
      "glyphora-render: a text is given both with --text-file and on the command line" + kTry, "",
      nullptr},
