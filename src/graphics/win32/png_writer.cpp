@@ -1,6 +1,7 @@
 #include "graphics/png_writer.h"
 
 #include "core/errors.h"
+#include "core/win32/com_ref.h"
 
 #include <windows.h>
 
@@ -14,25 +15,6 @@
 
 namespace glyphora::graphics {
 namespace {
-
-// Owns one reference to a COM object.
-template <typename T> class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_)
-            p_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    T** out() { return &p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 void check(HRESULT result, const char* step) {
     if (FAILED(result)) {

@@ -1,6 +1,7 @@
 #include "support/png_file.h"
 
 #include "core/utf16.h"
+#include "core/win32/com_ref.h"
 
 #include <windows.h>
 
@@ -11,24 +12,6 @@
 
 namespace glyphora::test {
 namespace {
-
-template <typename T> class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_)
-            p_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    T** out() { return &p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 void check(HRESULT result, const std::string& path, const char* step) {
     if (FAILED(result)) {
