@@ -62,7 +62,7 @@ std::optional<std::string> useCommandLineAlphabet(const CommandLine& line) {
     if (!line.alphabet)
         return std::nullopt;
     if (!graphics::findUserAlphabet(*line.alphabet, graphics::executableFolder()))
-        return "--alphabet: no alphabet '" + *line.alphabet + "'";
+        return graphics::unknownAlphabetProblem(*line.alphabet);
     graphics::useCommandLineAlphabet(*line.alphabet);
     return std::nullopt;
 }

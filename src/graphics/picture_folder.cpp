@@ -86,6 +86,10 @@ std::optional<std::string> commandLineFolderProblem(const std::string& dir) {
     return "--pictures: no folder '" + dir + "'";
 }
 
+std::string unknownAlphabetProblem(const std::string& name) {
+    return "--alphabet: no alphabet '" + name + "'";
+}
+
 std::string withClosingSeparator(std::string dir) {
     if (!dir.ends_with('/') && !dir.ends_with(kPathSeparator))
         dir += kPathSeparator;

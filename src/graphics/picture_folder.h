@@ -54,6 +54,8 @@ std::string absoluteFolder(const std::string& dir);
 // The usage error of both programs when the folder given with --pictures is none (it is missing,
 // or a file), without the program's name; nullopt when dir is a folder (or a link to one).
 std::optional<std::string> commandLineFolderProblem(const std::string& dir);
+// The usage error of both programs for --alphabet NAME when no alphabet has that name.
+std::string unknownAlphabetProblem(const std::string& name);
 
 // dir with a separator at its end, unless it ends in one (on Windows either slash) already.
 std::string withClosingSeparator(std::string dir);

@@ -110,7 +110,7 @@ int runProgram(std::span<const std::string_view> args, ProgramStreams streams) {
         const auto found =
             graphics::findUserAlphabet(*options.alphabet, graphics::executableFolder());
         if (!found)
-            return usageError("--alphabet: no alphabet '" + *options.alphabet + "'");
+            return usageError(graphics::unknownAlphabetProblem(*options.alphabet));
         alphabetFolder = *found;
     }
     if (options.pictures)
